@@ -1,0 +1,107 @@
+#include "panel/aux_win.h"
+
+#include "script/module.h"
+#include "support/app_rep.h"
+#include "support/system_platform.h"
+#include "panel/window_platform.h"
+
+ZT4_AUX_WIN::ZT4_AUX_WIN(int left, int top, int width, int height)
+    : WindowRect{left, top, width, height}, ViewLeft(-0.5 * width), ViewTop(0.5 * height) {
+    if (TheLog) TheLog->Log(1, "In ZT4_AUX_WIN constructor");
+    InitGeoFrame(GeoFrame, PanelFrameLatitude, PanelFrameLongitude);
+    void* handle = nullptr;
+    uint32_t id = 0;
+    StartWindowThread(this, &handle, &id);
+    ThreadId = id;
+    ThreadHandle.store(handle, std::memory_order_release);
+    if (TheLog) TheLog->Log(1, "After start of thread pump");
+}
+
+bool ZT4_AUX_WIN::Stop() {
+    SetWinFlags(WinStopRequested);
+    PostWindowThreadQuit(ThreadId);
+    bool ended = false;
+    for (int poll = 0; poll < 100; ++poll) {
+        if (ThreadEnded()) {
+            if (TheLog) TheLog->Log(1, "AuxWin Thread ended normal way");
+            ended = true;
+            break;
+        }
+        SleepMilliseconds(20);
+    }
+    if (!ended && TheLog) TheLog->Log(1, "AuxWin Thread did not respond...");
+    Hwnd.store(nullptr, std::memory_order_release);
+    return ended;
+}
+
+void ZT4_AUX_WIN::RequestRepaint() {
+    void* hwnd = Hwnd.load(std::memory_order_acquire);
+    if (hwnd != nullptr) InvalidateWindow(hwnd);
+}
+
+bool ZT4_AUX_WIN::StoreBoxValue(uint32_t code, uint32_t value) {
+    switch (code) {
+        case BOX_UHF_FREQ: State.UHFfrq = value; SetPending(PendingUHFfrq); return false;
+        case BOX_UHF_MASTER: State.UHFmaster = static_cast<int32_t>(value); SetPending(PendingUHFmaster); return false;
+        case BOX_UHF_MODE: State.UHFmode = static_cast<int32_t>(value); SetPending(PendingUHFmode); return false;
+        case BOX_VHF1_FREQ:
+            State.VHF1frq = value;
+            SetPending(PendingVHF1frq);
+            if (TheLog) TheLog->Log(48, "Rx new Frequency");
+            return true;
+        case BOX_VHF1_MASTER: State.VHF1master = static_cast<int32_t>(value); SetPending(PendingVHF1master); return false;
+        case BOX_TACAN_MODE: State.TACANmode = value; SetPending(PendingTACANmode); return false;
+        case BOX_TACAN_CHAN: State.TACANchan = value; SetPending(PendingTACANchan); return false;
+        default: return false;
+    }
+}
+
+namespace {
+// Adds to a value that the script thread may take and reset at the same moment.
+void AtomicAdd(RDouble& field, double amount) {
+    std::atomic<double>& a = field.Atomic();
+    double old = a.load(std::memory_order_relaxed);
+    while (!a.compare_exchange_weak(old, old + amount, std::memory_order_release,
+                                    std::memory_order_relaxed)) {
+    }
+}
+}  // namespace
+
+void ZT4_AUX_WIN::ApplySpinReport(const SpinReport& report) {
+    AtomicAdd(State.CrsDev, SpinTurnAmount(report.N2));
+    SetPending(PendingCrsDev);
+    AtomicAdd(State.HdgBug, SpinTurnAmount(report.N1));
+    SetPending(PendingHdgBug);
+    if (report.N3 != State.AltimeterTurn.Get()) {
+        State.AltimeterTurn = report.N3;
+        SetPending(PendingAltimeterTurn);
+    }
+}
+
+void ZT4_AUX_WIN::SetTestValue(uint32_t value) {
+    TestValue = value;
+    SetPending(PendingTestValue);
+}
+
+// The bit is cleared before the value is read: a value stored again between the two steps
+// is then read as well (and its bit stays set), so the newest value always reaches the
+// script.
+bool ZT4_AUX_WIN::TakePendingUnsigned(uint32_t bit, const RUnsigned& field, uint32_t& out) {
+    if (!ClaimPending(bit)) return false;
+    out = field.Get();
+    return true;
+}
+
+bool ZT4_AUX_WIN::TakePendingInt(uint32_t bit, const RInt& field, int32_t& out) {
+    if (!ClaimPending(bit)) return false;
+    out = field.Get();
+    return true;
+}
+
+// Knob turns add up until fetched; taking them swaps the sum for 0.0 in one step, so a turn
+// that arrives meanwhile is kept for the next fetch.
+bool ZT4_AUX_WIN::TakePendingSum(uint32_t bit, RDouble& field, double& out) {
+    if (!ClaimPending(bit)) return false;
+    out = field.Atomic().exchange(0.0, std::memory_order_acq_rel);
+    return true;
+}

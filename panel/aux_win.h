@@ -1,0 +1,121 @@
+#pragma once
+// The panel window object: the window with its thread, the panel state record, the values
+// pending for the script, and (as they come) the graphics device, the gauge layout, the
+// tactical display and the board objects. One per process, made by the start-up.
+#include <atomic>
+#include <cstdint>
+
+#include "geo/geodesy.h"
+#include "script/panel_state.h"
+
+class D3DGRAPHICS;
+class WARRIOR_INTERFACE;
+class SPIN_WARRIOR;
+class SAMAF_MFD;
+
+// Window messages of the module, in the application range.
+constexpr uint32_t WM_BOXDATA = 36419;   // wParam box code, lParam value
+constexpr uint32_t WM_SPINDATA = 36420;  // lParam the address of a SpinReport
+constexpr uint32_t WM_AUXQUIT = 36421;   // ends the window thread's loop
+
+// Window state bits.
+constexpr uint32_t WinCreated = 0x1;
+constexpr uint32_t WinStopRequested = 0x800;
+constexpr uint32_t WinDragging = 0x1000;
+constexpr uint32_t ApproachFar = 0x4000;
+constexpr uint32_t ApproachSide = 0x8000;
+
+// Bits of the pending word: which value going back to the script is new.
+constexpr uint32_t PendingVHF1frq = 0x4;
+constexpr uint32_t PendingVHF1master = 0x8;
+constexpr uint32_t PendingUHFmaster = 0x10;
+constexpr uint32_t PendingUHFfrq = 0x20;
+constexpr uint32_t PendingUHFmode = 0x40;
+constexpr uint32_t PendingCrsDev = 0x80;
+constexpr uint32_t PendingHdgBug = 0x100;
+constexpr uint32_t PendingAltimeterTurn = 0x200;
+constexpr uint32_t PendingTACANmode = 0x20000;
+constexpr uint32_t PendingTACANchan = 0x40000;
+constexpr uint32_t PendingTestValue = 0x80000;
+
+// Radio box codes (wParam of WM_BOXDATA).
+enum BoxCode : uint32_t {
+    BOX_UHF_FREQ = 0,
+    BOX_UHF_MASTER = 2,
+    BOX_UHF_MODE = 3,
+    BOX_VHF1_FREQ = 7,
+    BOX_VHF1_MASTER = 8,
+    BOX_TACAN_MODE = 9,
+    BOX_TACAN_CHAN = 10,
+};
+
+// Summed turns of the three SpinWarrior encoders since the previous report.
+struct SpinReport {
+    int32_t N1;
+    int32_t N2;
+    int32_t N3;
+};
+
+class ZT4_AUX_WIN {
+public:
+    ZT4_AUX_WIN(int left, int top, int width, int height);
+    ~ZT4_AUX_WIN() = default;
+    ZT4_AUX_WIN(const ZT4_AUX_WIN&) = delete;
+    ZT4_AUX_WIN& operator=(const ZT4_AUX_WIN&) = delete;
+
+    // Stop handshake: asks the window thread to end and waits up to about 2 s for it.
+    // Returns true when the thread has ended (or never ran).
+    bool Stop();
+    bool ThreadEnded() const { return ThreadHandle.load(std::memory_order_acquire) == nullptr; }
+
+    // Invalidates the whole window without erasing; nothing while there is no window.
+    void RequestRepaint();
+
+    // Window-thread operations: values from the boxes, the knobs and the debug dialog.
+    // Returns true when the box code asks for an immediate repaint.
+    bool StoreBoxValue(uint32_t code, uint32_t value);
+    void ApplySpinReport(const SpinReport& report);
+    void SetTestValue(uint32_t value);
+
+    // Hand-outs: a value once, when its bit is pending. Each returns false when nothing
+    // is pending and leaves out untouched.
+    bool TakePendingUnsigned(uint32_t bit, const RUnsigned& field, uint32_t& out);
+    bool TakePendingInt(uint32_t bit, const RInt& field, int32_t& out);
+    bool TakePendingSum(uint32_t bit, RDouble& field, double& out);  // field reset to 0.0
+
+    void SetPending(uint32_t bit) { HandBack.fetch_or(bit, std::memory_order_release); }
+    void SetWinFlags(uint32_t bits) { WinFlags.fetch_or(bits, std::memory_order_acq_rel); }
+    void ClearWinFlags(uint32_t bits) { WinFlags.fetch_and(~bits, std::memory_order_acq_rel); }
+
+    ::GeoFrame GeoFrame;
+    uint64_t FoundMask = 0;
+    void* DebugDialog = nullptr;
+    std::atomic<uint32_t> WinFlags{ApproachFar | ApproachSide};
+    std::atomic<uint32_t> HandBack{0};
+    int32_t WindowRect[4];  // left, top, width, height
+    D3DGRAPHICS* Graphics = nullptr;
+    std::atomic<void*> Hwnd{nullptr};
+    std::atomic<void*> ThreadHandle{nullptr};
+    uint32_t ThreadId = 0;
+    WARRIOR_INTERFACE* Warrior = nullptr;
+    SPIN_WARRIOR* SpinWarrior = nullptr;
+    double ScaleX = 1.0;
+    double ScaleY = 1.0;
+    double ViewLeft;
+    double ViewTop;
+    void* ResModule = nullptr;
+    double CreateTime = 0.0;
+    PanelState State;
+    SAMAF_MFD* TacDisplay = nullptr;
+    RUnsigned TestValue{0u};
+
+private:
+    // Clears the bit and tells whether it was set.
+    bool ClaimPending(uint32_t bit) {
+        return (HandBack.fetch_and(~bit, std::memory_order_acq_rel) & bit) != 0;
+    }
+};
+
+// Start position of the panel's reference frame.
+constexpr double PanelFrameLatitude = 0.7581527011091908;
+constexpr double PanelFrameLongitude = 0.6968029222969939;

@@ -1,0 +1,19 @@
+#pragma once
+// What the panel object needs from the windowing system. The DLL implements it with Win32;
+// the native test build has stand-ins without a window that count repaint requests.
+#include <cstdint>
+
+class ZT4_AUX_WIN;
+
+// Starts the window thread for the panel; fills the thread's handle and id (null and 0 when
+// no thread could be started).
+void StartWindowThread(ZT4_AUX_WIN* panel, void** threadHandle, uint32_t* threadId);
+
+// Posts the panel's quit message to the window thread.
+void PostWindowThreadQuit(uint32_t threadId);
+
+// Invalidates the whole client area without erasing.
+void InvalidateWindow(void* hwnd);
+
+// Adds a line at the end of the debug dialog's list and waits until it is there.
+void AppendDebugDialogLine(void* dialog, const char* text);

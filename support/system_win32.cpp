@@ -1,0 +1,46 @@
+// Win32 forms of the operating-system services used by the log, the clock and the shutdown.
+#include <windows.h>
+
+#include "support/system_platform.h"
+
+int64_t ReadPerformanceCounter() {
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    return count.QuadPart;
+}
+
+int64_t PerformanceFrequency() {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return frequency.QuadPart;
+}
+
+LocalDateTime ReadLocalDateTime() {
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
+}
+
+static bool WriteAndClose(HANDLE file, const char* data, size_t size) {
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == size;
+}
+
+bool CreateFileWith(const char* fileName, const char* data, size_t size) {
+    HANDLE file = CreateFileA(fileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    return WriteAndClose(file, data, size);
+}
+
+bool AppendToFile(const char* fileName, const char* data, size_t size) {
+    HANDLE file = CreateFileA(fileName, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    SetFilePointer(file, 0, nullptr, FILE_END);
+    return WriteAndClose(file, data, size);
+}
+
+void SleepMilliseconds(unsigned milliseconds) { Sleep(milliseconds); }
