@@ -1,4 +1,5 @@
 // POSIX stand-ins for the operating-system services, for the native test build.
+#include "support/native_path.h"
 #include "support/system_platform.h"
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 int64_t ReadPerformanceCounter() {
     timespec ts;
@@ -42,7 +44,7 @@ static bool WriteAll(int fd, const char* data, size_t size) {
 // Advisory locks stand in for the exclusive opening of the Windows file calls: a file that
 // another holder has locked cannot be created or appended to.
 static int OpenExclusive(const char* fileName, int flags) {
-    const int fd = open(fileName, flags | O_CLOEXEC, 0644);
+    const int fd = open(NativePath(fileName).c_str(), flags | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);

@@ -345,7 +345,7 @@ TEST_F(SettingsProfileTest, ListsAreCutAndEndWithTwoNuls) {
         {true, 5, 3, std::string("a\0b\0\0", 5)},
         {true, 2, 0, std::string("\0\0", 2)},
         {true, 1, 0, std::string("\0", 1)},
-        {false, 64, 21, std::string("a=1\0bb=2\0ccc=3\0\0", 16 + 0) + std::string()},
+        {false, 64, 15, std::string("a=1\0bb=2\0ccc=3\0\0", 16)},
         {false, 8, 6, std::string("a=1\0bb\0\0", 8)},
     };
     for (const auto& c : cases) {
@@ -353,11 +353,8 @@ TEST_F(SettingsProfileTest, ListsAreCutAndEndWithTwoNuls) {
         std::memset(buffer, '#', sizeof buffer);
         const size_t n = c.keys ? ProfileReadString("s", nullptr, buffer, c.size, file.c_str())
                                 : ProfileReadSection("s", buffer, c.size, file.c_str());
-        const std::string expected =
-            c.keys || c.size != 64 ? c.bytes : std::string("a=1\0bb=2\0ccc=3\0\0", 16);
-        const size_t expectedReturn = c.keys || c.size != 64 ? c.returned : 15;
-        EXPECT_EQ(n, expectedReturn) << (c.keys ? "keys " : "lines ") << c.size;
-        EXPECT_EQ(std::string(buffer, expected.size()), expected)
+        EXPECT_EQ(n, c.returned) << (c.keys ? "keys " : "lines ") << c.size;
+        EXPECT_EQ(std::string(buffer, c.bytes.size()), c.bytes)
             << (c.keys ? "keys " : "lines ") << c.size;
         for (size_t i = c.size; i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], '#') << c.size;
     }

@@ -1,0 +1,269 @@
+// The table Panels as the export script sees it, in Debian's Lua: results, defaults,
+// hand-outs, odd arguments, repaint requests and the log lines they leave.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "panel/aux_win.h"
+#include "script/lua_api.h"
+#include "script/module.h"
+#include "tests/native/temp_folder.h"
+
+extern "C" {
+#include <lualib.h>
+int luaopen_Tormikade(lua_State* L);
+}
+
+extern std::atomic<int> NativeRepaintRequests;
+extern std::atomic<int> NativeDebugLines;
+
+namespace {
+
+class PanelsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Start(); }
+    void TearDown() override {
+        Run("Panels.EOapp()");
+        lua_close(L);
+    }
+    void Start(const std::string& settings = "") {
+        if (!settings.empty()) folder.Write("Brasselin.ini", settings);
+        L = luaL_newstate();
+        luaL_openlibs(L);
+        lua_pushcfunction(L, luaopen_Tormikade);
+        lua_call(L, 0, 1);
+        lua_pop(L, 1);
+    }
+    // Runs a chunk; returns its results as numbers (nil and others as NaN).
+    std::vector<double> Run(const std::string& chunk) {
+        const int base = lua_gettop(L);
+        if (luaL_loadstring(L, chunk.c_str()) != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
+            ADD_FAILURE() << chunk << ": " << lua_tostring(L, -1);
+            lua_settop(L, base);
+            return {};
+        }
+        std::vector<double> results;
+        for (int i = base + 1; i <= lua_gettop(L); ++i)
+            results.push_back(lua_isnumber(L, i) ? lua_tonumber(L, i) : NAN);
+        lua_settop(L, base);
+        return results;
+    }
+    double One(const std::string& call) {
+        const std::vector<double> r = Run("return " + call);
+        EXPECT_EQ(r.size(), 1u) << call;
+        return r.empty() ? NAN : r[0];
+    }
+
+    WorkingFolder folder;
+    lua_State* L = nullptr;
+};
+
+TEST_F(PanelsTest, RegistersTheFunctionsInOrder) {
+    const char* names[] = {
+        "Protocol",         "EOapp",           "GetBox1Data",       "GetBox1master",
+        "GetBox2master",    "DisplayVHF1frq",  "GetBox2Data",       "GetBox2mode",
+        "DisplayUHFfrq",    "DisplayVHF2frq",  "DisplayVHF1master", "DisplayVHF1mode",
+        "DisplayVHF2master", "DisplayVHF2mode", "DisplayUHFmaster", "DisplayUHFmode",
+        "GetCrsDev",        "GetHdgBug",       "GetAltimeter",      "FuelStatus",
+        "EngineStatus",     "HSIdirections",   "APUStatus",         "AltimeterStatus",
+        "ADIStatus",        "GearFlapStatus",  "CautionFlags",      "MiscParams",
+        "GetTACANmode",     "MfdTest",         "GetTACANchan",      "GetTestValue",
+        "AccelStatus",      "SAI_AOAstatus",   "ClockTime",         "SetCautionPanel",
+        "OwnShipPosRep",    "EntityPosRep",    "RepNbrEntityPosRep"};
+    std::string check = "local n = 0 for k, v in pairs(Panels) do n = n + 1 end return n";
+    EXPECT_EQ(Run(check), std::vector<double>{39});
+    for (const char* name : names)
+        EXPECT_EQ(Run(std::string("return type(Panels.") + name + ") == 'function' and 1 or 0"),
+                  std::vector<double>{1})
+            << name;
+}
+
+TEST_F(PanelsTest, DefaultsWhenNothingIsPending) {
+    const std::pair<const char*, double> defaults[] = {
+        {"Panels.GetBox1Data()", 0},  {"Panels.GetBox1master()", -1}, {"Panels.GetBox2master()", -1},
+        {"Panels.GetBox2Data()", 0},  {"Panels.GetBox2mode()", -1},   {"Panels.GetCrsDev()", 0},
+        {"Panels.GetHdgBug()", 0},    {"Panels.GetAltimeter()", 0},   {"Panels.GetTACANmode()", 3},
+        {"Panels.GetTACANchan()", 3}, {"Panels.GetTestValue()", 0},
+        {"Panels.EntityPosRep(1, 2, 3, 4, 5, 6, 7, 8, '', 10)", 0},
+        {"Panels.EntityPosRep(1, 2, 3, 4, 5, 6, 7, 8, {}, 10)", 0},
+        {"Panels.EntityPosRep(1, 2, 3, 4, 5, 6, 7, 8, 'Su-27', 10)", 1},
+    };
+    for (const auto& d : defaults) EXPECT_EQ(One(d.first), d.second) << d.first;
+    const std::vector<std::string> expected = {"ee Did not find Brasselin.ini",
+                                               "1 In ZT4_AUX_WIN constructor",
+                                               "1 After start of thread pump", "30 luaopen_Tormikade"};
+    EXPECT_EQ(folder.LogMessages(), expected);  // defaults log nothing
+}
+
+TEST_F(PanelsTest, PendingValuesAreHandedOutOnce) {
+    ThePanel->StoreBoxValue(BOX_VHF1_FREQ, 124525000);
+    ThePanel->StoreBoxValue(BOX_VHF1_FREQ, 131000000);
+    ThePanel->StoreBoxValue(BOX_TACAN_MODE, 2);
+    ThePanel->StoreBoxValue(BOX_UHF_MODE, 0);
+    ThePanel->ApplySpinReport({0, 0, -4});
+    ThePanel->SetTestValue(77);
+    EXPECT_EQ(One("Panels.GetBox1Data()"), 131000000);
+    EXPECT_EQ(One("Panels.GetBox1Data()"), 0);
+    EXPECT_EQ(One("Panels.GetTACANmode()"), 1427);
+    EXPECT_EQ(One("Panels.GetTACANmode()"), 3);
+    EXPECT_EQ(One("Panels.GetBox2mode()"), 0);
+    EXPECT_EQ(One("Panels.GetAltimeter()"), -4);
+    EXPECT_EQ(One("Panels.GetTestValue()"), 77);
+    EXPECT_EQ(One("Panels.GetTestValue()"), 0);
+    std::vector<std::string> log = folder.LogMessages();
+    log.erase(log.begin(), log.begin() + 4);
+    const std::vector<std::string> expected = {"30 Rx new Frequency", "30 Rx new Frequency",
+                                               "30 RepFreq", "30 UHFmode", "ee TurnVal: -4"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(PanelsTest, ConversionsOfOddArguments) {
+    struct Case {
+        const char* call;
+        int32_t (*read)();
+        int32_t expected;
+    };
+    auto uhfMaster = [] { return ThePanel->State.UHFmaster.Get(); };
+    auto vhf1 = [] { return static_cast<int32_t>(ThePanel->State.VHF1frq.Get()); };
+    auto mode = [] { return ThePanel->State.VHF2mode.Get(); };
+    const Case cases[] = {
+        {"Panels.DisplayUHFmaster(2.9)", uhfMaster, 2},
+        {"Panels.DisplayUHFmaster(-2.9)", uhfMaster, -2},
+        {"Panels.DisplayUHFmaster('7.5')", uhfMaster, 7},
+        {"Panels.DisplayUHFmaster(0/0)", uhfMaster, 0},
+        {"Panels.DisplayUHFmaster(2^70)", uhfMaster, 0},
+        {"Panels.DisplayVHF1frq('124525000')", vhf1, 124525000},
+        {"Panels.DisplayVHF1frq({})", vhf1, 0},
+        {"Panels.DisplayVHF1frq(2^32 + 118000000)", vhf1, 118000000},
+        {"Panels.DisplayVHF2mode(true)", mode, 0},
+        {"Panels.DisplayVHF2mode('0x10')", mode, 16},
+        {"Panels.DisplayVHF2mode(print)", mode, 0},
+    };
+    for (const auto& c : cases) {
+        ThePanel->State.UHFmaster = 99;
+        ThePanel->State.VHF1frq = 99;
+        ThePanel->State.VHF2mode = 99;
+        EXPECT_EQ(Run(c.call).size(), 0u) << c.call;
+        EXPECT_EQ(c.read(), c.expected) << c.call;
+    }
+    // Missing arguments are zeros and go through the change rules like any value.
+    ThePanel->State.FuelStatus1 = 500.0;
+    Run("Panels.FuelStatus()");
+    EXPECT_EQ(ThePanel->State.FuelStatus1.Get(), 0.0);
+    EXPECT_TRUE(ThePanel->State.IsDirty());
+}
+
+TEST_F(PanelsTest, RepaintRequests) {
+    static int marker;
+    Run("Panels.DisplayVHF2frq(121500000)");
+    EXPECT_EQ(NativeRepaintRequests.load(), 0);  // no window yet: nothing to invalidate
+    ThePanel->Hwnd = &marker;
+    struct Case {
+        bool painted;  // a paint ran before these calls and cleared the change word
+        const char* calls;
+        int repaints;
+    };
+    const Case cases[] = {
+        {true, "Panels.DisplayVHF2frq(121500000)", 1},  // read-outs repaint, changed or not
+        {true, "Panels.ADIStatus(0, 0, 0, 0, 0, 0, 0, 1, 1, 1)", 0},
+        {true, "Panels.EngineStatus(0.5)", 0},  // marked, drawn at the next ADIStatus
+        {false, "Panels.ADIStatus(0, 0, 0, 0, 0, 0, 0, 1, 1, 1)", 1},
+        {false, "Panels.ADIStatus(0, 0, 0, 0, 0, 0, 0, 1, 1, 1)", 1},  // until painted
+        {true, "Panels.HSIdirections(0, 0, 0, 0, 0, 0, 0, 12)", 0},
+        {false, "Panels.ADIStatus(0, 0, 0, 0, 0, 0, 0, 1, 1, 1)", 0},
+        {true, "Panels.CautionFlags(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0/0) "
+               "Panels.ADIStatus(0, 0, 0, 0, 0, 0, 0, 1, 1, 1)", 1},
+    };
+    for (const auto& c : cases) {
+        if (c.painted) ThePanel->State.ClearDirty();
+        const int before = NativeRepaintRequests.load();
+        Run(c.calls);
+        EXPECT_EQ(NativeRepaintRequests.load() - before, c.repaints) << c.calls;
+    }
+    ThePanel->Hwnd = nullptr;
+}
+
+TEST_F(PanelsTest, ProtocolLogsTheTextAsIs) {
+    static int dialog;
+    ThePanel->DebugDialog = &dialog;
+    const int linesBefore = NativeDebugLines.load();
+    Run("Panels.Protocol(255, 'fuel 100%s %d %n') Panels.Protocol(0, 'dropped') "
+        "Panels.Protocol(-1, 'dropped') Panels.Protocol(77) Panels.Protocol('48', 42)");
+    EXPECT_EQ(NativeDebugLines.load() - linesBefore, 1);
+    ThePanel->DebugDialog = nullptr;
+    std::vector<std::string> log = folder.LogMessages();
+    log.erase(log.begin(), log.begin() + 4);
+    const std::vector<std::string> expected = {"ff fuel 100%s %d %n", "4d ", "30 42"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(PanelsTest, ShutdownAndStartingAgain) {
+    Run("Panels.EOapp() Panels.EOapp()");
+    const std::vector<std::string> shutdown = {
+        "ee Did not find Brasselin.ini", "1 In ZT4_AUX_WIN constructor",
+        "1 After start of thread pump",  "30 luaopen_Tormikade",
+        "30 EndOfApplication",           "14 Delete AUXclass",
+        "1 AuxWin Thread ended normal way", "14 Delete AppRep"};
+    EXPECT_EQ(folder.LogMessages(), shutdown);
+    // Functions that stop with the module return nothing; the others find no panel.
+    EXPECT_EQ(Run("return Panels.GetTACANmode()").size(), 0u);
+    EXPECT_EQ(Run("return Panels.Protocol(48, 'late')").size(), 0u);
+    EXPECT_EQ(Run("return Panels.GetTestValue()"), std::vector<double>{0});
+    EXPECT_EQ(Run("return Panels.EntityPosRep(1, 2, 3, 4, 5, 6, 7, 8, 'x', 10)"),
+              std::vector<double>{0});
+    EXPECT_EQ(folder.LogMessages(), shutdown);
+    // The simulator runs the export script again for the next mission.
+    lua_pushcfunction(L, luaopen_Tormikade);
+    lua_call(L, 0, 1);
+    lua_pop(L, 1);
+    EXPECT_EQ(One("Panels.GetTACANmode()"), 3);
+    EXPECT_EQ(folder.LogMessages().size(), 4u);  // a fresh log
+}
+
+TEST_F(PanelsTest, SecondEntryWhileRunningKeepsTheObjects) {
+    ZT4_AUX_WIN* running = ThePanel;
+    ThePanel->SetTestValue(5);
+    lua_pushcfunction(L, luaopen_Tormikade);
+    lua_call(L, 0, 1);
+    lua_pop(L, 1);
+    EXPECT_EQ(ThePanel, running);
+    EXPECT_EQ(One("Panels.GetTestValue()"), 5);
+    EXPECT_EQ(folder.LogMessages().back(), "30 luaopen_Tormikade");
+    EXPECT_EQ(folder.LogMessages().size(), 5u);
+}
+
+class StartUpTest : public PanelsTest {
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(StartUpTest, WindowRectFromTheSettings) {
+    struct Case {
+        const char* settings;
+        int rect[4];
+        bool complained;
+    };
+    const Case cases[] = {
+        {"", {100, 100, 800, 600}, true},
+        {"[window]\r\nWindowRect=10 20 30\r\n", {100, 100, 800, 600}, true},
+        {"[window]\r\nWindowRect=1920 0 1280 1024\r\n", {1920, 0, 1280, 1024}, false},
+        {"[macros]\r\nW=1280\r\n[Window]\r\nwindowrect = 1920 0 $[W] 1024 ; second screen\r\n",
+         {1920, 0, 1280, 1024}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        std::remove(folder.Export("Brasselin.ini").c_str());
+        Start(c.settings);
+        ASSERT_NE(ThePanel, nullptr);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(ThePanel->WindowRect[i], c.rect[i]) << i;
+        const std::vector<std::string> log = folder.LogMessages();
+        EXPECT_EQ(!log.empty() && log[0] == "ee Did not find Brasselin.ini", c.complained);
+        Run("Panels.EOapp()");
+        lua_close(L);
+    }
+    Start();  // for the fixture's own shutdown
+}
+}  // namespace
