@@ -1,0 +1,252 @@
+-- Helpers for the Windows test scripts (Windows Lua 5.1 under Wine).
+-- Each script runs in a fresh working folder holding Tormikade.dll, this file and an
+-- empty Config\Export\. Load it with   local T = dofile("check.lua")
+--
+--   T.case(name, fn)       runs fn; prints "PASS name" or "FAIL name: details"
+--   T.check(cond, msg)     records a failure in the running case when cond is false
+--   T.eq(actual, expected, msg)
+--   T.done()               prints the end marker the runner looks for
+local T = {}
+
+T.LOG = "Config\\Export\\Brasselin.log"
+T.INI = "Config\\Export\\Brasselin.ini"
+
+-- Every function the module registers in Panels.
+T.NAMES = {
+  "Protocol", "EOapp", "GetBox1Data", "GetBox1master", "GetBox2master", "DisplayVHF1frq",
+  "GetBox2Data", "GetBox2mode", "DisplayUHFfrq", "DisplayVHF2frq", "DisplayVHF1master",
+  "DisplayVHF1mode", "DisplayVHF2master", "DisplayVHF2mode", "DisplayUHFmaster",
+  "DisplayUHFmode", "GetCrsDev", "GetHdgBug", "GetAltimeter", "FuelStatus", "EngineStatus",
+  "HSIdirections", "APUStatus", "AltimeterStatus", "ADIStatus", "GearFlapStatus",
+  "CautionFlags", "MiscParams", "GetTACANmode", "MfdTest", "GetTACANchan", "GetTestValue",
+  "AccelStatus", "SAI_AOAstatus", "ClockTime", "SetCautionPanel", "OwnShipPosRep",
+  "EntityPosRep", "RepNbrEntityPosRep",
+}
+
+-- The lines of a start without usable settings (the first one only when WindowRect is unusable).
+T.NO_SETTINGS = { 0xee, "Did not find Brasselin.ini" }
+T.STARTED = {
+  { 1, "In ZT4_AUX_WIN constructor" },
+  { 1, "After start of thread pump" },
+  { 0x30, "luaopen_Tormikade" },
+}
+T.SHUT_DOWN = {
+  { 0x30, "EndOfApplication" },
+  { 0x14, "Delete AUXclass" },
+  { 1, "AuxWin Thread ended normal way" },
+  { 0x14, "Delete AppRep" },
+}
+
+---------------------------------------------------------------------------------------------
+-- Cases and checks
+
+local failures -- details of the running case, nil outside a case
+
+local function show(v)
+  if type(v) == "string" then return string.format("%q", v) end
+  if type(v) == "number" and v ~= v then return "nan" end
+  return tostring(v)
+end
+T.show = show
+
+local function report(name, list)
+  if #list == 0 then
+    print("PASS " .. name)
+  else
+    print("FAIL " .. name .. ": " .. table.concat(list, "; "))
+  end
+end
+
+function T.fail(msg)
+  msg = tostring(msg):gsub("[\r\n]", " ")
+  if failures then
+    failures[#failures + 1] = msg
+  else
+    report(msg, { "failed outside a case" })
+  end
+end
+
+function T.check(cond, msg)
+  if not cond then T.fail(msg or "check failed") end
+  return cond
+end
+
+function T.eq(actual, expected, msg)
+  local same = actual == expected or (actual ~= actual and expected ~= expected)
+  if not same then
+    T.fail((msg and msg .. ": " or "") .. "got " .. show(actual) .. ", expected " .. show(expected))
+  end
+  return same
+end
+
+function T.case(name, fn)
+  local outer = failures
+  failures = {}
+  local ok, err = pcall(fn)
+  if not ok then failures[#failures + 1] = "error: " .. tostring(err) end
+  local list = failures
+  failures = outer
+  report(name, list)
+  return #list == 0
+end
+
+function T.done()
+  print("DONE")
+end
+
+-- All results of a call, with their count in .n.
+function T.pack(...)
+  return { n = select("#", ...), ... }
+end
+
+-- Checks that f(...) gives exactly the results in `expected` (a list; {} for none).
+function T.returns(what, expected, f, ...)
+  local r = T.pack(f(...))
+  if not T.eq(r.n, #expected, what .. " result count") then return end
+  for i = 1, #expected do
+    T.eq(type(r[i]), type(expected[i]), what .. " result " .. i .. " type")
+    T.eq(r[i], expected[i], what .. " result " .. i)
+  end
+end
+
+---------------------------------------------------------------------------------------------
+-- Files and the module
+
+function T.write_file(path, text)
+  local f = assert(io.open(path, "wb"))
+  f:write(text)
+  f:close()
+end
+
+function T.read_file(path)
+  local f = io.open(path, "rb")
+  if not f then return nil end
+  local text = f:read("*a")
+  f:close()
+  return text
+end
+
+-- Writes the settings file (lines joined with CR LF); nil removes it.
+function T.write_ini(lines)
+  os.remove(T.INI)
+  if lines then T.write_file(T.INI, table.concat(lines, "\r\n") .. "\r\n") end
+end
+
+package.cpath = ".\\?.dll;" .. package.cpath
+
+-- Loads the module anew: Lua calls the module entry again even when the DLL is loaded.
+function T.load()
+  package.loaded.Tormikade = nil
+  return require("Tormikade")
+end
+
+---------------------------------------------------------------------------------------------
+-- The log file
+--   line 1   local date and time   "2026 12 18   10:20:16.538"
+--   line 2   ".\Config\Export\Brasselin.log"
+--   then     "%8x [hh:mm:ss.sss]   message" each ending in CR LF
+
+local function parse_entry(line)
+  local head, h, m, s, ms, msg = line:match("^(........) %[(%d%d):(%d%d):(%d%d)%.(%d%d%d)%]   (.*)$")
+  if not head then return nil end
+  local hex = head:match("^ *(%x+)$")
+  if not hex or hex ~= hex:lower() then return nil end
+  if tonumber(h) > 23 or tonumber(m) > 59 or tonumber(s) > 59 then return nil end
+  return { cat = tonumber(hex, 16), msg = msg, line = line }
+end
+
+local function header_problem(first, second)
+  if second ~= ".\\Config\\Export\\Brasselin.log" then
+    return "second header line is " .. show(second)
+  end
+  local Y, M, D, h, m, s = (first or ""):match("^(%d%d%d%d) (%d%d) (%d%d)   (%d%d):(%d%d):(%d%d)%.%d%d%d$")
+  if not Y then return "first header line is " .. show(first) end
+  local stamp = os.time({ year = tonumber(Y), month = tonumber(M), day = tonumber(D),
+    hour = tonumber(h), min = tonumber(m), sec = tonumber(s) })
+  if math.abs(os.difftime(os.time(), stamp)) > 300 then
+    return "header time " .. show(first) .. " is not the local time now (" .. os.date("%Y %m %d   %H:%M:%S") .. ")"
+  end
+end
+
+-- Reads the log. Returns { raw, header = {l1, l2}, entries = {{cat, msg, line}...} }, or nil
+-- when there is no log file. Problems with its form are recorded as failures.
+function T.read_log()
+  local raw = T.read_file(T.LOG)
+  if not T.check(raw ~= nil, "no log file") then return nil end
+  local log = { raw = raw, header = {}, entries = {} }
+  if not T.check(raw:sub(-2) == "\r\n", "log does not end in CR LF") then return log end
+  local lines = {}
+  for line in raw:gmatch("(.-)\r\n") do lines[#lines + 1] = line end
+  log.header = { lines[1], lines[2] }
+  local problem = header_problem(lines[1], lines[2])
+  T.check(not problem, problem)
+  for i = 3, #lines do
+    local entry = parse_entry(lines[i])
+    if T.check(entry and not lines[i]:find("[\r\n]"), "malformed log line " .. i .. ": " .. show(lines[i])) then
+      log.entries[#log.entries + 1] = entry
+    end
+  end
+  return log
+end
+
+-- The entries added to the log after `mark` (a count of entries from an earlier read).
+function T.log_since(mark)
+  local log = T.read_log()
+  local added = {}
+  if log then
+    for i = mark + 1, #log.entries do added[#added + 1] = log.entries[i] end
+  end
+  return added, log
+end
+
+function T.log_mark()
+  local log = T.read_log()
+  return log and #log.entries or 0
+end
+
+local function describe(cat, msg)
+  return string.format("%x %s", cat, show(msg))
+end
+
+-- Checks that `entries` are the `expected` lines ({cat, msg} pairs) in this order. Window
+-- lines (category 1) and debug view lines (0xff) may come in between; after the last expected
+-- line too unless `closed` (then nothing may follow).
+function T.log_is(entries, expected, what, closed)
+  what = what and what .. ": " or ""
+  local i = 1
+  for _, e in ipairs(entries) do
+    local x = expected[i]
+    if x and e.cat == x[1] and e.msg == x[2] then
+      i = i + 1
+    elseif (i <= #expected or not closed) and (e.cat == 1 or e.cat == 0xff) then
+      -- tolerated
+    else
+      T.fail(what .. "unexpected log line " .. describe(e.cat, e.msg) ..
+        (x and " where " .. describe(x[1], x[2]) .. " was due" or " after the last expected line"))
+      return false
+    end
+  end
+  if i <= #expected then
+    T.fail(what .. "missing log line " .. describe(expected[i][1], expected[i][2]))
+    return false
+  end
+  return true
+end
+
+-- The lines a start logs, with or without the settings complaint.
+function T.start_lines(settings_found)
+  local list = {}
+  if not settings_found then list[1] = T.NO_SETTINGS end
+  for _, x in ipairs(T.STARTED) do list[#list + 1] = x end
+  return list
+end
+
+function T.count_lines(entries, cat, msg)
+  local n = 0
+  for _, e in ipairs(entries) do
+    if e.cat == cat and e.msg == msg then n = n + 1 end
+  end
+  return n
+end
+
+return T

@@ -1,0 +1,44 @@
+-- The start: a fresh log every time, and whether the window settings are usable.
+local T = dofile("check.lua")
+
+T.case("a start without settings writes a fresh log", function()
+  T.write_file(T.LOG, "junk left by an earlier mission\r\n      30 [00:00:00.000]   stale line\r\n")
+  T.write_ini(nil)
+  local panels = T.load()
+  T.eq(type(panels), "table", "require result")
+  local log = T.read_log()
+  if not log then return end
+  T.check(not log.raw:find("junk", 1, true) and not log.raw:find("stale", 1, true), "old log content kept")
+  T.log_is(log.entries, T.start_lines(false), "start")
+  T.returns("GetTACANmode", { 3 }, Panels.GetTACANmode)
+end)
+
+-- Each row starts the module anew (after EOapp) with this settings file; nil = no file.
+local settings = {
+  { "four numbers", true, { "[window]", "WindowRect=10 20 640 480" } },
+  { "three numbers", false, { "[window]", "WindowRect=10 20 640" } },
+  { "macro and trailing comment", true,
+    { "[macros]", "W=1024", "", "[window]", "WindowRect=10 20 $[W] 768 ; left top width height" } },
+  { "key in another section", false, { "[panel]", "WindowRect=10 20 640 480" } },
+  { "no window key", false, { "[window]", "Other=1 2 3 4" } },
+  { "empty file", false, {} },
+  { "missing file", false, nil },
+}
+
+for _, row in ipairs(settings) do
+  local what, found, lines = row[1], row[2], row[3]
+  T.case("WindowRect, " .. what .. ": " .. (found and "used" or "treated as missing"), function()
+    Panels.EOapp()
+    T.write_ini(lines)
+    T.load()
+    local log = T.read_log()
+    if not log then return end
+    T.log_is(log.entries, T.start_lines(found), "start")
+    T.eq(T.count_lines(log.entries, 0xee, "Did not find Brasselin.ini"), found and 0 or 1,
+      "\"Did not find Brasselin.ini\" lines")
+    T.returns("GetTACANmode", { 3 }, Panels.GetTACANmode)
+  end)
+end
+
+Panels.EOapp()
+T.done()
