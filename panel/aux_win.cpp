@@ -19,9 +19,12 @@ ZT4_AUX_WIN::ZT4_AUX_WIN(int left, int top, int width, int height)
 
 bool ZT4_AUX_WIN::Stop() {
     SetWinFlags(WinStopRequested);
-    PostWindowThreadQuit(ThreadId);
+    // A thread that is still starting has no message queue yet and misses the quit
+    // message, so it is posted again on every poll until it is taken.
+    bool posted = PostWindowThreadQuit(ThreadId);
     bool ended = false;
     for (int poll = 0; poll < 100; ++poll) {
+        if (!posted && !ThreadEnded()) posted = PostWindowThreadQuit(ThreadId);
         if (ThreadEnded()) {
             if (TheLog) TheLog->Log(1, "AuxWin Thread ended normal way");
             ended = true;
@@ -31,6 +34,8 @@ bool ZT4_AUX_WIN::Stop() {
     }
     if (!ended && TheLog) TheLog->Log(1, "AuxWin Thread did not respond...");
     Hwnd.store(nullptr, std::memory_order_release);
+    if (ended) FinishWindowThread(ThreadExitHandle);
+    ThreadExitHandle = nullptr;
     return ended;
 }
 
@@ -78,9 +83,45 @@ void ZT4_AUX_WIN::ApplySpinReport(const SpinReport& report) {
     }
 }
 
-void ZT4_AUX_WIN::SetTestValue(uint32_t value) {
+void ZT4_AUX_WIN::SetTestValue(uint32_t value, bool valid) {
     TestValue = value;
-    SetPending(PendingTestValue);
+    if (valid) SetPending(PendingTestValue);
+}
+
+void ZT4_AUX_WIN::ReadGaugeLayout() { FoundMask = ::ReadGaugeLayout(TheSettings, Slots); }
+
+void ZT4_AUX_WIN::OnLeftButtonDown(int x, int y, bool ctrl, int clientWidth, int clientHeight) {
+    ClearWinFlags(WinDragging);
+    if (!ctrl) return;  // a plain click belongs to the tactical display
+    const CentredPoint p = CentredMouse(x, y, clientWidth, clientHeight);
+    const int slot = HitTest(Slots, p);
+    State.DragSlot = slot;
+    State.DragLastX = p.X;
+    State.DragLastY = p.Y;
+    if (slot != -1) SetWinFlags(WinDragging);
+}
+
+void ZT4_AUX_WIN::OnMouseMove(int x, int y, bool leftAndCtrl, int clientWidth,
+                              int clientHeight) {
+    if (!leftAndCtrl || !(WinFlags.load(std::memory_order_acquire) & WinDragging)) return;
+    float anchorX = State.DragLastX, anchorY = State.DragLastY;
+    DragTo(Slots[State.DragSlot.Get()], CentredMouse(x, y, clientWidth, clientHeight), anchorX,
+           anchorY);
+    State.DragLastX = anchorX;
+    State.DragLastY = anchorY;
+    RequestRepaint();
+}
+
+void ZT4_AUX_WIN::OnLeftButtonUp() {
+    if (WinFlags.load(std::memory_order_acquire) & WinDragging) SaveSlot(TheSettings, Slots[State.DragSlot.Get()]);
+    ClearWinFlags(WinDragging);
+}
+
+void ZT4_AUX_WIN::OnSizing(int width, int height) {
+    ViewLeft = -0.5 * width;
+    ViewTop = 0.5 * height;
+    if (width != 0) ScaleX = static_cast<double>(WindowRect[2]) / width;
+    if (height != 0) ScaleY = static_cast<double>(WindowRect[3]) / height;
 }
 
 // The bit is cleared before the value is read: a value stored again between the two steps

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "geo/geodesy.h"
+#include "panel/gauge_layout.h"
 #include "script/panel_state.h"
 
 class D3DGRAPHICS;
@@ -66,6 +67,8 @@ public:
     // Stop handshake: asks the window thread to end and waits up to about 2 s for it.
     // Returns true when the thread has ended (or never ran).
     bool Stop();
+    // Set by the platform layer: lets the stop wait until the thread has really left.
+    void* ThreadExitHandle = nullptr;
     bool ThreadEnded() const { return ThreadHandle.load(std::memory_order_acquire) == nullptr; }
 
     // Invalidates the whole window without erasing; nothing while there is no window.
@@ -75,7 +78,18 @@ public:
     // Returns true when the box code asks for an immediate repaint.
     bool StoreBoxValue(uint32_t code, uint32_t value);
     void ApplySpinReport(const SpinReport& report);
-    void SetTestValue(uint32_t value);
+    // The debug dialog's "Set Test Value": the value is stored in any case, but offered to
+    // the script only when the text was a number.
+    void SetTestValue(uint32_t value, bool valid = true);
+
+    // Mouse handling of the window (client-area pixels and the client area's size).
+    void OnLeftButtonDown(int x, int y, bool ctrl, int clientWidth, int clientHeight);
+    void OnMouseMove(int x, int y, bool leftAndCtrl, int clientWidth, int clientHeight);
+    void OnLeftButtonUp();
+    // The user resizes the window: the back buffer keeps its size and is stretched.
+    void OnSizing(int width, int height);
+    // Reads the 40 slots from the settings file (window creation).
+    void ReadGaugeLayout();
 
     // Hand-outs: a value once, when its bit is pending. Each returns false when nothing
     // is pending and leaves out untouched.
@@ -89,7 +103,7 @@ public:
 
     ::GeoFrame GeoFrame;
     uint64_t FoundMask = 0;
-    void* DebugDialog = nullptr;
+    std::atomic<void*> DebugDialog{nullptr};
     std::atomic<uint32_t> WinFlags{ApproachFar | ApproachSide};
     std::atomic<uint32_t> HandBack{0};
     int32_t WindowRect[4];  // left, top, width, height
@@ -106,6 +120,7 @@ public:
     void* ResModule = nullptr;
     double CreateTime = 0.0;
     PanelState State;
+    GaugeSlot Slots[GaugeSlotCount];
     SAMAF_MFD* TacDisplay = nullptr;
     RUnsigned TestValue{0u};
 

@@ -12,8 +12,12 @@ void StartWindowThread(ZT4_AUX_WIN*, void** threadHandle, uint32_t* threadId) {
     *threadId = 0;
 }
 
-void PostWindowThreadQuit(uint32_t) {}
+bool PostWindowThreadQuit(uint32_t) { return true; }
+
+void FinishWindowThread(void*) {}
 
 void InvalidateWindow(void*) { NativeRepaintRequests.fetch_add(1); }
 
 void AppendDebugDialogLine(void*, const char*) { NativeDebugLines.fetch_add(1); }
+
+void PinModuleInProcess() {}

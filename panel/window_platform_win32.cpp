@@ -1,22 +1,202 @@
-// Win32 side of the panel object: the window thread, invalidation and the debug list.
+// The Win32 side of the panel window: the window thread with its message loop, the window
+// procedure, and the creation and repaint sequences. Everything here forwards to the
+// portable panel object.
 #include <windows.h>
 
+#include "panel/aux_win.h"
+#include "panel/debug_dialog.h"
+#include "panel/repaint.h"
 #include "panel/window_platform.h"
+#include "script/module.h"
+#include "support/app_rep.h"
 
-void StartWindowThread(ZT4_AUX_WIN*, void** threadHandle, uint32_t* threadId) {
-    // The window and its message loop run on a thread of their own; until that thread is
-    // built the panel keeps its state without a window.
-    *threadHandle = nullptr;
-    *threadId = 0;
+namespace {
+
+const char* const WindowClassName = "AUX_ZT4";
+const char* const PanelBanner = "Tormikade Cockpit Panel";
+
+// The panel the window procedure serves. Set by the window thread before it creates the
+// window and cleared before the thread cleans up, so that nothing the system does with the
+// window afterwards reaches an object that is about to go.
+ZT4_AUX_WIN* WindowPanel = nullptr;
+
+void Log(uint32_t category, const char* text) {
+    if (TheLog) TheLog->LogText(category, text);
 }
 
-void PostWindowThreadQuit(uint32_t threadId) {
-    if (threadId != 0) PostThreadMessageA(threadId, 36421, 0, 0);
+void ClientSize(HWND hwnd, int& width, int& height) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    width = client.right - client.left;
+    height = client.bottom - client.top;
+}
+
+void OnCreate(ZT4_AUX_WIN& panel, HWND hwnd) {
+    HWND simulator = FindWindowA(nullptr, "DCS");
+    if (TheLog)
+        TheLog->Log(255, "In ZT4_AUX_WIN WM_CREATE DCS window: %x Own Window: %x",
+                    static_cast<unsigned>(reinterpret_cast<uintptr_t>(simulator)),
+                    static_cast<unsigned>(reinterpret_cast<uintptr_t>(hwnd)));
+    SetWindowTextA(hwnd, PanelBanner);
+    panel.ReadGaugeLayout();
+    // The graphics device comes here, made for the window at the WindowRect size.
+    HMODULE self = GetModuleHandleA("Tormikade");
+    panel.ResModule = self;
+    if (self == nullptr) Log(1, "GetModuleHandle for Tormikade returned NULL");
+    // Then, each on the device: segment digits, textures, clock labels, gauge meshes, the
+    // tactical display, and the board objects.
+    panel.CreateTime = TheLog ? TheLog->Clock().Seconds() : 0.0;
+    Log(1, "Leaving ZT4_AUX_WIN WM_CREATE");
+}
+
+LRESULT CALLBACK PanelWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    ZT4_AUX_WIN* panel = WindowPanel;
+    if (panel == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
+    switch (message) {
+        case WM_CREATE:
+            OnCreate(*panel, hwnd);
+            break;
+        case WM_DESTROY:
+            Log(1, "AUXwin destroyed");
+            break;
+        case WM_PAINT:
+            if (!(panel->WinFlags.load(std::memory_order_acquire) & WinStopRequested))
+                RepaintPanel(*panel);
+            break;
+        case WM_ERASEBKGND:
+            return 1;  // never erased: the frame covers the whole window, without flicker
+        case WM_MOUSEMOVE: {
+            int w, h;
+            ClientSize(hwnd, w, h);
+            const bool leftAndCtrl = (wParam & MK_LBUTTON) && (wParam & MK_CONTROL);
+            panel->OnMouseMove(LOWORD(lParam), HIWORD(lParam), leftAndCtrl, w, h);
+            break;
+        }
+        case WM_LBUTTONDOWN: {
+            int w, h;
+            ClientSize(hwnd, w, h);
+            panel->OnLeftButtonDown(LOWORD(lParam), HIWORD(lParam), (wParam & MK_CONTROL) != 0, w, h);
+            // A plain click goes to the tactical display's buttons once it exists.
+            break;
+        }
+        case WM_LBUTTONUP:
+            panel->OnLeftButtonUp();
+            break;
+        case WM_RBUTTONDOWN:
+            if (wParam & MK_CONTROL) OpenDebugDialog(*panel);
+            break;
+        case WM_SIZING: {
+            const RECT* r = reinterpret_cast<const RECT*>(lParam);
+            panel->OnSizing(r->right - r->left, r->bottom - r->top);
+            break;
+        }
+        case WM_BOXDATA:
+            if (wParam <= 10 && panel->StoreBoxValue(static_cast<uint32_t>(wParam),
+                                                     static_cast<uint32_t>(lParam)))
+                panel->RequestRepaint();
+            break;
+        case WM_SPINDATA:
+            if (lParam != 0) panel->ApplySpinReport(*reinterpret_cast<const SpinReport*>(lParam));
+            break;
+        case WM_AUXQUIT:
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+DWORD WINAPI WindowThreadMain(void* argument) {
+    ZT4_AUX_WIN& panel = *static_cast<ZT4_AUX_WIN*>(argument);
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, for the quit
+    WindowPanel = &panel;
+    HINSTANCE host = GetModuleHandleA(nullptr);
+
+    WNDCLASSA wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = PanelWindowProc;
+    wc.hInstance = host;
+    wc.hIcon = LoadIconA(host, MAKEINTRESOURCEA(32512));
+    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // the arrow
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = WindowClassName;
+    RegisterClassA(&wc);
+    Log(1, "Registered Window class");
+
+    HWND hwnd = CreateWindowExA(0, WindowClassName, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                panel.WindowRect[0], panel.WindowRect[1], panel.WindowRect[2],
+                                panel.WindowRect[3], nullptr, nullptr, host, nullptr);
+    panel.SetWinFlags(WinCreated);
+    panel.Hwnd.store(hwnd, std::memory_order_release);
+
+    for (;;) {
+        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        if (got == 0 || got == -1) break;  // WM_QUIT, or no queue to read
+        HWND dialog = static_cast<HWND>(panel.DebugDialog.load(std::memory_order_acquire));
+        if (dialog != nullptr && IsDialogMessageA(dialog, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+        if (message.message == WM_AUXQUIT) break;
+    }
+
+    // The window goes with this thread; first the window procedure lets go of the panel.
+    WindowPanel = nullptr;
+    if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    ReleasePanelResources(panel);
+    Log(1, "Thread ended...");
+    HANDLE self = static_cast<HANDLE>(panel.ThreadHandle.exchange(nullptr));
+    if (self != nullptr) CloseHandle(self);
+    panel.ClearWinFlags(WinCreated);
+    return 0;
+}
+
+}  // namespace
+
+void StartWindowThread(ZT4_AUX_WIN* panel, void** threadHandle, uint32_t* threadId) {
+    DWORD id = 0;
+    HANDLE thread = CreateThread(nullptr, 0, WindowThreadMain, panel, CREATE_SUSPENDED, &id);
+    if (thread == nullptr) {
+        *threadHandle = nullptr;
+        *threadId = 0;
+        return;
+    }
+    // A second handle of our own: the stop waits on it for the thread's very end, after the
+    // thread has closed the handle it owns.
+    HANDLE exitHandle = nullptr;
+    DuplicateHandle(GetCurrentProcess(), thread, GetCurrentProcess(), &exitHandle, SYNCHRONIZE,
+                    FALSE, 0);
+    panel->ThreadExitHandle = exitHandle;
+    *threadHandle = thread;
+    *threadId = id;
+    panel->ThreadHandle.store(thread, std::memory_order_release);
+    ResumeThread(thread);
+}
+
+bool PostWindowThreadQuit(uint32_t threadId) {
+    return threadId != 0 && PostThreadMessageA(threadId, WM_AUXQUIT, 0, 0) != 0;
+}
+
+void FinishWindowThread(void* exitHandle) {
+    if (exitHandle == nullptr) return;
+    WaitForSingleObject(static_cast<HANDLE>(exitHandle), 1000);
+    CloseHandle(static_cast<HANDLE>(exitHandle));
 }
 
 void InvalidateWindow(void* hwnd) { InvalidateRect(static_cast<HWND>(hwnd), nullptr, FALSE); }
 
 void AppendDebugDialogLine(void* dialog, const char* text) {
-    SendDlgItemMessageA(static_cast<HWND>(dialog), 1002, LB_ADDSTRING, 0,
-                        reinterpret_cast<LPARAM>(text));
+    // The script thread waits until the window thread has added the line, but not for
+    // ever: a window thread that hangs must not hang the simulator with it.
+    DWORD_PTR result = 0;
+    HWND list = GetDlgItem(static_cast<HWND>(dialog), 1002);
+    if (list != nullptr)
+        SendMessageTimeoutA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text),
+                            SMTO_NORMAL | SMTO_ABORTIFHUNG, 2000, &result);
+}
+
+void PinModuleInProcess() {
+    HMODULE self = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCSTR>(&PinModuleInProcess), &self);
 }

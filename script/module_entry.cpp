@@ -1,5 +1,6 @@
 // The module entry, the start-up and the shutdown.
 #include "panel/aux_win.h"
+#include "panel/window_platform.h"
 #include "script/lua_api.h"
 #include "script/module.h"
 #include "support/app_rep.h"
@@ -62,7 +63,11 @@ void ShutDown() {
         threadEnded = ThePanel->Stop();
         // A window thread that did not end still uses the panel, the log and the settings:
         // they stay alive for the rest of the process rather than be pulled from under it.
-        if (threadEnded) delete ThePanel;
+        if (threadEnded) {
+            delete ThePanel;
+        } else {
+            PinModuleInProcess();
+        }
         ThePanel = nullptr;
     }
     if (TheLog) TheLog->Log(20, "Delete AppRep");

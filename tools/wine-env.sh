@@ -8,10 +8,14 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml='
 WINLUA="$top/build/winlua/lua.exe"
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+if [ ! -f "$WINEPREFIX/.tormikade-ready" ]; then
   mkdir -p "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1 || true
+  # Windows are not handed to an X window manager: the virtual display has none, and Wine
+  # would otherwise wait about 2 s for one whenever a window is hidden or destroyed.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
   wineserver -w
+  touch "$WINEPREFIX/.tormikade-ready"
 fi
 
 # A virtual display that ends with the calling script (unless the caller has one).

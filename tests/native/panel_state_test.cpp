@@ -142,8 +142,12 @@ TEST(PanelStateTest, CautionPanelSweep) {
     for (uint32_t lamp = 480; lamp <= 527; ++lamp) {
         s.UpdateCautionPanel(lamp == 481 || lamp == 520 ? 1 : 0, lamp);
         // The low word is published once per sweep, the high word on every call.
-        if (lamp < 527) EXPECT_EQ(s.CautionPanelLo.Get(), 0u);
-        if (lamp >= 520) EXPECT_EQ(s.CautionPanelHi.Get(), 256u);
+        if (lamp < 527) {
+            EXPECT_EQ(s.CautionPanelLo.Get(), 0u);
+        }
+        if (lamp >= 520) {
+            EXPECT_EQ(s.CautionPanelHi.Get(), 256u);
+        }
     }
     EXPECT_EQ(s.CautionPanelLo.Get(), 2u);
     EXPECT_EQ(s.CautionPanelHi.Get(), 256u);

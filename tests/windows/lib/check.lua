@@ -171,7 +171,15 @@ end
 -- Reads the log. Returns { raw, header = {l1, l2}, entries = {{cat, msg, line}...} }, or nil
 -- when there is no log file. Problems with its form are recorded as failures.
 function T.read_log()
+  -- The module holds the file without sharing while it appends a line (the window thread
+  -- may be writing one right now), so a reader that finds it busy tries again.
   local raw = T.read_file(T.LOG)
+  local started = os.clock()
+  while raw == nil and os.clock() - started < 2 do
+    local t = os.clock()
+    while os.clock() - t < 0.01 do end
+    raw = T.read_file(T.LOG)
+  end
   if not T.check(raw ~= nil, "no log file") then return nil end
   local log = { raw = raw, header = {}, entries = {} }
   if not T.check(raw:sub(-2) == "\r\n", "log does not end in CR LF") then return log end

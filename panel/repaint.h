@@ -1,0 +1,10 @@
+#pragma once
+// The panel's paint: every configured gauge, in a fixed order, from the panel state.
+class ZT4_AUX_WIN;
+
+// Draws one frame. Without a graphics device there is nothing to draw.
+void RepaintPanel(ZT4_AUX_WIN& panel);
+
+// At the end of the window thread: releases what the thread made for drawing and the board
+// objects, on the thread that made them.
+void ReleasePanelResources(ZT4_AUX_WIN& panel);
