@@ -25,3 +25,8 @@ void AppendDebugDialogLine(void* dialog, const char* text);
 // Keeps the module loaded until the process ends: a window thread that did not stop still
 // runs code of ours, which must not be unloaded from under it.
 void PinModuleInProcess();
+
+// Waits for another thread of ours to end while this (window) thread keeps handling the
+// messages sent to it, so that a thread blocked in a send to the window can finish.
+// Returns true when the thread ended within the time.
+bool WaitForThreadHandlingSentMessages(void* thread, unsigned timeoutMs);

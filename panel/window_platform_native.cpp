@@ -21,3 +21,5 @@ void InvalidateWindow(void*) { NativeRepaintRequests.fetch_add(1); }
 void AppendDebugDialogLine(void*, const char*) { NativeDebugLines.fetch_add(1); }
 
 void PinModuleInProcess() {}
+
+bool WaitForThreadHandlingSentMessages(void*, unsigned) { return true; }
