@@ -19,12 +19,14 @@ if [ ! -f "$WINEPREFIX/.tormikade-ready" ]; then
 fi
 
 # A virtual display that ends with the calling script (unless the caller has one).
+#   start_virtual_display [WIDTHxHEIGHTxDEPTH]     (default 1920x1080x24)
 start_virtual_display() {
   if [ -n "${DISPLAY:-}" ] && [ -z "${TORMIKADE_OWN_DISPLAY:-}" ]; then return 0; fi
+  local screen=${1:-1920x1080x24}
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   XVFB_PID=$!
   local number
   read -r number <"$fifo"

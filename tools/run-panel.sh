@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Shows the panel without the simulator: builds Tormikade.dll when needed, lays out a work
+# folder as the simulator has it (build/demo-run/Config/Export/ with the DLL and the sample
+# Brasselin.ini) and runs demo/demo_export.lua there with the Windows Lua under Wine.
+#   tools/run-panel.sh [seconds]      (default 20)
+# The sample puts the window right of a 1920 x 1080 main screen; to see it elsewhere (on a
+# single screen, or on the 1920 x 1080 virtual display), give the place for this run:
+#   TORMIKADE_WINDOW_RECT="100 100 1280 1024" tools/run-panel.sh
+# At the end it prints the module's log, build/demo-run/Config/Export/Brasselin.log.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-20}
+case "$seconds" in ''|*[!0-9.]*) echo "run-panel: seconds must be a number, not '$seconds'" >&2; exit 2;; esac
+
+dll="$top/build/win/Tormikade.dll"
+if [ ! -f "$dll" ]; then
+  echo "run-panel: building Tormikade.dll"
+  "$top/tools/build.sh" dll
+fi
+
+run="$top/build/demo-run"
+rm -rf "$run"
+mkdir -p "$run/Config/Export"
+cp "$dll" "$run/Config/Export/"
+cp "$top/demo/Config/Export/Brasselin.ini" "$run/Config/Export/"
+cp "$top/demo/demo_export.lua" "$run/"
+if [ -n "${TORMIKADE_WINDOW_RECT:-}" ]; then
+  sed -i "s/^WindowRect=.*/WindowRect=${TORMIKADE_WINDOW_RECT}   ; set by run-panel.sh/" \
+    "$run/Config/Export/Brasselin.ini"
+fi
+echo "run-panel: panel window at $(sed -n 's/^WindowRect=\([-0-9 ]*\).*/\1/p' "$run/Config/Export/Brasselin.ini" | head -n 1)(left top width height)"
+
+# shellcheck source=tools/wine-env.sh
+source "$top/tools/wine-env.sh"
+read -r wl wt ww wh < <(sed -n 's/^WindowRect=\([-0-9 ]*\).*/\1/p' "$run/Config/Export/Brasselin.ini" | head -n 1)
+headless=0
+if [ -z "${DISPLAY:-}" ]; then
+  # No screen: a virtual one, wide enough for the main screen and the panel's monitor.
+  headless=1
+  sw=$(( wl + ww > 1920 ? wl + ww : 1920 )); sh=$(( wt + wh > 1080 ? wt + wh : 1080 ))
+  start_virtual_display "${sw}x${sh}x24"
+fi
+
+echo "run-panel: running demo_export.lua for $seconds s in $run"
+shots="$run/screenshots"
+if [ $headless = 1 ]; then
+  # Screenshots of the panel window's place during the run, for looking at afterwards.
+  mkdir -p "$shots"
+  (
+    elapsed=0
+    for t in 2 $(awk -v s="$seconds" 'BEGIN { print int(s / 2), int(s) - 1 }'); do
+      [ "$t" -gt "$elapsed" ] || continue
+      sleep $(( t - elapsed )); elapsed=$t
+      import -window root -crop "${ww}x${wh}+$(( wl < 0 ? 0 : wl ))+$(( wt < 0 ? 0 : wt ))" \
+        "$shots/panel-$(printf '%03d' "$t")s.png" 2>/dev/null || true
+    done
+  ) &
+  shooter=$!
+fi
+status=0
+run_lua "$run" demo_export.lua "$seconds" | tr -d '\r' || status=$?
+if [ $headless = 1 ]; then
+  kill "$shooter" 2>/dev/null || true
+  wait "$shooter" 2>/dev/null || true
+  echo "run-panel: screenshots of the panel in $shots:"
+  ls "$shots" 2>/dev/null | sed 's/^/  /'
+fi
+
+log="$run/Config/Export/Brasselin.log"
+echo
+if [ -f "$log" ]; then
+  echo "run-panel: the module's log, $log:"
+  tr -d '\r' <"$log"
+else
+  echo "run-panel: no log was written ($log is missing)"
+fi
+exit "$status"
