@@ -7,6 +7,8 @@
 
 #include "geo/geodesy.h"
 #include "panel/gauge_layout.h"
+#include "render/matrix.h"
+#include "render/texture_set.h"
 #include "script/panel_state.h"
 
 class D3DGRAPHICS;
@@ -119,6 +121,10 @@ public:
     double ViewTop;
     void* ResModule = nullptr;
     double CreateTime = 0.0;
+    // Rendering resources, made on the window thread at window creation.
+    TextureSet Textures;
+    Mat4 ScaleMatrix = MatrixIdentity();  // scaling of the gauge being drawn
+    float GaugeDepth = 0.0f;              // z of every gauge face
     PanelState State;
     GaugeSlot Slots[GaugeSlotCount];
     SAMAF_MFD* TacDisplay = nullptr;

@@ -5,6 +5,10 @@ class ZT4_AUX_WIN;
 // Draws one frame. Without a graphics device there is nothing to draw.
 void RepaintPanel(ZT4_AUX_WIN& panel);
 
+// At window creation, once the device and the module handle are there: the textures, the
+// meshes and the segment digits, in their order.
+void CreateRenderingResources(ZT4_AUX_WIN& panel);
+
 // At the end of the window thread: releases what the thread made for drawing and the board
 // objects, on the thread that made them.
 void ReleasePanelResources(ZT4_AUX_WIN& panel);

@@ -7,6 +7,7 @@
 #include "panel/debug_dialog.h"
 #include "panel/repaint.h"
 #include "panel/window_platform.h"
+#include "render/d3d_graphics.h"
 #include "script/module.h"
 #include "support/app_rep.h"
 
@@ -39,12 +40,17 @@ void OnCreate(ZT4_AUX_WIN& panel, HWND hwnd) {
                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(hwnd)));
     SetWindowTextA(hwnd, PanelBanner);
     panel.ReadGaugeLayout();
-    // The graphics device comes here, made for the window at the WindowRect size.
+    // The back buffer has the size of the whole window; Present stretches it onto the
+    // client area.
+    panel.Graphics = CreateD3DGraphics(hwnd, WM_GRAPHICSFAILED,
+                                       static_cast<uint32_t>(panel.WindowRect[2]),
+                                       static_cast<uint32_t>(panel.WindowRect[3]));
+    if (panel.Graphics == nullptr) Log(1, "D3DGRAPHICS   failed");
     HMODULE self = GetModuleHandleA("Tormikade");
     panel.ResModule = self;
     if (self == nullptr) Log(1, "GetModuleHandle for Tormikade returned NULL");
-    // Then, each on the device: segment digits, textures, clock labels, gauge meshes, the
-    // tactical display, and the board objects.
+    CreateRenderingResources(panel);
+    // Then the tactical display and the board objects, once they exist.
     panel.CreateTime = TheLog ? TheLog->Clock().Seconds() : 0.0;
     Log(1, "Leaving ZT4_AUX_WIN WM_CREATE");
 }

@@ -1,0 +1,32 @@
+#pragma once
+// The graphics device that draws the panel window's client area. The panel sees it through
+// this interface; the Direct3D 9 object behind it lives in the Windows layer, and the tests
+// put a recording device in its place.
+#include <cstdint>
+
+#include "render/draw_device.h"
+
+class D3DGRAPHICS : public DrawDevice, public DeviceFactory {
+public:
+    // False when device creation failed: nothing can be drawn then.
+    virtual bool HasDevice() const = 0;
+    // Clears the frame, switches lighting on and begins the scene; false without a device,
+    // and then no device call is made.
+    virtual bool BeginFrame() = 0;
+    // Ends the scene and presents the whole back buffer on the whole client area.
+    virtual void EndFrame() = 0;
+    // A texture from a BITMAP resource of the module; null when it could not be loaded.
+    virtual GpuTexture* CreateTextureFromResource(void* module, uint16_t resourceId) = 0;
+    virtual void ReleaseTexture(GpuTexture* texture) = 0;
+    // Linear minification and mipmap filters on stage 0, after the textures are loaded.
+    virtual void SetTextureFilters() = 0;
+};
+
+// Creates the device for the window with a back buffer of width x height. Always returns an
+// object unless memory runs out; HasDevice() tells whether it can draw.
+D3DGRAPHICS* CreateD3DGraphics(void* window, uint32_t failMessage, uint32_t width,
+                               uint32_t height);
+
+// The message the device object sends to the window when it cannot be created (wParam 1:
+// no Direct3D, 2: no device). The window has no handler for it; the log tells the story.
+constexpr uint32_t WM_GRAPHICSFAILED = 36422;

@@ -1,0 +1,235 @@
+// The Direct3D 9 device of the panel window: created and used only on the window thread.
+// Each drawing call of the instruments goes one to one to the device.
+#include <d3d9.h>
+#include <d3dx9tex.h>
+#include <windows.h>
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "render/d3d_graphics.h"
+#include "script/module.h"
+#include "support/app_rep.h"
+
+namespace {
+
+void Log(const char* text) {
+    if (TheLog) TheLog->LogText(1, text);
+}
+
+D3DMATRIX ToD3D(const Mat4& m) {
+    D3DMATRIX d;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) d.m[i][j] = m.m[i][j];
+    return d;
+}
+
+class D3D9Graphics final : public D3DGRAPHICS {
+public:
+    D3D9Graphics(HWND window, UINT failMessage, UINT width, UINT height);
+    ~D3D9Graphics() override;
+
+    bool HasDevice() const override { return Device != nullptr; }
+    bool BeginFrame() override;
+    void EndFrame() override;
+    GpuTexture* CreateTextureFromResource(void* module, uint16_t resourceId) override;
+    void ReleaseTexture(GpuTexture* texture) override;
+    void SetTextureFilters() override;
+
+    GpuBuffer* CreateVertexBuffer(const GaugeVertex* vertices, uint32_t count) override;
+    void ReleaseBuffer(GpuBuffer* buffer) override;
+
+    void SetTexture(uint32_t stage, GpuTexture* texture) override {
+        Device->SetTexture(stage, reinterpret_cast<IDirect3DTexture9*>(texture));
+    }
+    void SetStreamSource(GpuBuffer* buffer) override {
+        Device->SetStreamSource(0, reinterpret_cast<IDirect3DVertexBuffer9*>(buffer), 0,
+                                sizeof(GaugeVertex));
+    }
+    void SetWorld(const Mat4& world) override {
+        const D3DMATRIX m = ToD3D(world);
+        Device->SetTransform(D3DTS_WORLD, &m);
+    }
+    void DrawPrimitive(PrimitiveType type, uint32_t first, uint32_t count) override {
+        Device->DrawPrimitive(static_cast<D3DPRIMITIVETYPE>(type), first, count);
+    }
+    void SetRenderState(uint32_t state, uint32_t value) override {
+        Device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), value);
+    }
+    void LightEnable(uint32_t index, bool enable) override { Device->LightEnable(index, enable); }
+    void SetMaterial(const GaugeMaterialValues& material) override {
+        D3DMATERIAL9 m;
+        static_assert(sizeof m == sizeof material, "material layouts agree");
+        std::memcpy(&m, &material, sizeof m);
+        Device->SetMaterial(&m);
+    }
+    void SetFVF(uint32_t format) override { Device->SetFVF(format); }
+    void SetScissorRect(const ScissorRect& rect) override {
+        RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+        Device->SetScissorRect(&r);
+    }
+
+private:
+    void SetupStencilMask();
+    void SetupCamera(float width, float height);
+
+    D3DPRESENT_PARAMETERS PresentParams;
+    HWND Window;
+    UINT FailMessage;
+    IDirect3D9* Direct3D = nullptr;
+    IDirect3DDevice9* Device = nullptr;
+    D3DCOLOR ClearColour = 0xFF353540;
+    D3DMATRIX World;
+    D3DLIGHT9 Light;
+};
+
+D3D9Graphics::D3D9Graphics(HWND window, UINT failMessage, UINT width, UINT height)
+    : Window(window), FailMessage(failMessage) {
+    Log("in D3DGRAPHICS Constructor");
+    std::memset(&PresentParams, 0, sizeof PresentParams);
+    std::memset(&Light, 0, sizeof Light);
+    Direct3D = Direct3DCreate9(D3D_SDK_VERSION);
+    if (Direct3D == nullptr) {
+        SendMessageA(Window, FailMessage, 1, 0);
+        Log("Direct3DCreate9 failed");
+        return;
+    }
+    Log("Direct3DCreate9 g_pD3D success");
+
+    // The question asks about full-screen use although the device is windowed; when it
+    // fails, multisampling simply stays off.
+    DWORD qualityLevels = 0;
+    if (SUCCEEDED(Direct3D->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL,
+                                                        D3DFMT_X8R8G8B8, FALSE,
+                                                        D3DMULTISAMPLE_NONMASKABLE,
+                                                        &qualityLevels))) {
+        PresentParams.MultiSampleType = D3DMULTISAMPLE_NONMASKABLE;
+        PresentParams.MultiSampleQuality = qualityLevels > 0 ? qualityLevels - 1 : 0;
+    }
+    PresentParams.BackBufferWidth = width;
+    PresentParams.BackBufferHeight = height;
+    PresentParams.BackBufferFormat = D3DFMT_X8R8G8B8;
+    PresentParams.BackBufferCount = 1;
+    PresentParams.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    PresentParams.hDeviceWindow = Window;
+    PresentParams.Windowed = TRUE;
+    PresentParams.EnableAutoDepthStencil = TRUE;
+    PresentParams.AutoDepthStencilFormat = D3DFMT_D24S8;
+
+    if (FAILED(Direct3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, Window,
+                                      D3DCREATE_SOFTWARE_VERTEXPROCESSING, &PresentParams,
+                                      &Device))) {
+        Device = nullptr;
+        SendMessageA(Window, FailMessage, 2, 0);
+        Log("g_pd3dDevice CreateDevice failed");
+        return;
+    }
+    Log("g_pd3dDevice CreateDevice success");
+    SetupCamera(static_cast<float>(width), static_cast<float>(height));
+
+    Light.Type = D3DLIGHT_DIRECTIONAL;
+    Light.Diffuse = {1, 1, 1, 0};
+    Light.Specular = {1, 1, 1, 0};
+    Light.Ambient = {0.1f, 0.1f, 0.1f, 0};
+    Light.Position = {-200, 200, -500};
+    const Vec3 direction = Vec3Normalize({800, -800, -800});
+    Light.Direction = {direction.x, direction.y, direction.z};
+    Light.Range = 1000;
+    Light.Theta = 1.5707964f;
+    Light.Phi = 1.5707964f;
+    Device->SetLight(0, &Light);
+
+    Device->SetRenderState(D3DRS_AMBIENT, 0x00C0C0C0);
+    Device->SetRenderState(D3DRS_ANTIALIASEDLINEENABLE, TRUE);
+    Device->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, TRUE);
+    Log("leaving D3DGRAPHICS constructor");
+    SetupStencilMask();
+    Device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
+}
+
+D3D9Graphics::~D3D9Graphics() {
+    Log("in D3DGRAPHICS destructor");
+    if (Device) Device->Release();
+    if (Direct3D) Direct3D->Release();
+}
+
+void D3D9Graphics::SetupStencilMask() {
+    Device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    Device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
+    Device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    Device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+    Device->SetRenderState(D3DRS_STENCILREF, 1);
+    Device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE);
+    Device->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 0.0f, 0);
+}
+
+void D3D9Graphics::SetupCamera(float width, float height) {
+    World = ToD3D(MatrixIdentity());
+    Device->SetTransform(D3DTS_WORLD, &World);
+    const D3DMATRIX view = ToD3D(MatrixLookAtLH({0, 0, -1100}, {0, 0, 0}, {0, 1, 0}));
+    Device->SetTransform(D3DTS_VIEW, &view);
+    const D3DMATRIX projection = ToD3D(MatrixOrthoLH(width, height, -300.0f, 2000.0f));
+    Device->SetTransform(D3DTS_PROJECTION, &projection);
+}
+
+bool D3D9Graphics::BeginFrame() {
+    if (Device == nullptr) return false;
+    Device->Clear(0, nullptr, D3DCLEAR_TARGET, ClearColour, 1.0f, 0);
+    Device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, ClearColour, 1.0f, 0);
+    Device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    Device->BeginScene();
+    return true;
+}
+
+void D3D9Graphics::EndFrame() {
+    if (Device == nullptr) return;
+    Device->EndScene();
+    Device->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+GpuTexture* D3D9Graphics::CreateTextureFromResource(void* module, uint16_t resourceId) {
+    if (Device == nullptr) return nullptr;
+    IDirect3DTexture9* texture = nullptr;
+    if (FAILED(D3DXCreateTextureFromResourceA(Device, static_cast<HMODULE>(module),
+                                              MAKEINTRESOURCEA(resourceId), &texture)))
+        return nullptr;
+    return reinterpret_cast<GpuTexture*>(texture);
+}
+
+void D3D9Graphics::ReleaseTexture(GpuTexture* texture) {
+    if (texture) reinterpret_cast<IDirect3DTexture9*>(texture)->Release();
+}
+
+void D3D9Graphics::SetTextureFilters() {
+    if (Device == nullptr) return;
+    Device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    Device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
+}
+
+GpuBuffer* D3D9Graphics::CreateVertexBuffer(const GaugeVertex* vertices, uint32_t count) {
+    if (Device == nullptr || count == 0) return nullptr;
+    const UINT length = count * sizeof(GaugeVertex);
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    if (FAILED(Device->CreateVertexBuffer(length, 0, GaugeVertexFormat, D3DPOOL_DEFAULT, &buffer,
+                                          nullptr)))
+        return nullptr;
+    void* data = nullptr;
+    if (SUCCEEDED(buffer->Lock(0, length, &data, 0))) {
+        std::memcpy(data, vertices, length);
+        buffer->Unlock();
+    }
+    return reinterpret_cast<GpuBuffer*>(buffer);
+}
+
+void D3D9Graphics::ReleaseBuffer(GpuBuffer* buffer) {
+    if (buffer) reinterpret_cast<IDirect3DVertexBuffer9*>(buffer)->Release();
+}
+
+}  // namespace
+
+D3DGRAPHICS* CreateD3DGraphics(void* window, uint32_t failMessage, uint32_t width,
+                               uint32_t height) {
+    return new (std::nothrow)
+        D3D9Graphics(static_cast<HWND>(window), failMessage, width, height);
+}
