@@ -7,6 +7,7 @@
 
 #include "geo/geodesy.h"
 #include "panel/gauge_layout.h"
+#include "render/gauge_meshes.h"
 #include "render/matrix.h"
 #include "render/texture_set.h"
 #include "script/panel_state.h"
@@ -15,6 +16,7 @@ class D3DGRAPHICS;
 class WARRIOR_INTERFACE;
 class SPIN_WARRIOR;
 class SAMAF_MFD;
+class SEGMENT_DIGITS;
 
 // Window messages of the module, in the application range.
 constexpr uint32_t WM_BOXDATA = 36419;   // wParam box code, lParam value
@@ -122,7 +124,9 @@ public:
     void* ResModule = nullptr;
     double CreateTime = 0.0;
     // Rendering resources, made on the window thread at window creation.
+    SEGMENT_DIGITS* SegmentDigits = nullptr;
     TextureSet Textures;
+    GaugeMeshes Meshes;
     Mat4 ScaleMatrix = MatrixIdentity();  // scaling of the gauge being drawn
     float GaugeDepth = 0.0f;              // z of every gauge face
     PanelState State;

@@ -5,6 +5,9 @@ class ZT4_AUX_WIN;
 // Draws one frame. Without a graphics device there is nothing to draw.
 void RepaintPanel(ZT4_AUX_WIN& panel);
 
+// Draws every gauge whose found-mask bit is set, in the panel's fixed order.
+void DrawConfiguredGauges(ZT4_AUX_WIN& panel);
+
 // At window creation, once the device and the module handle are there: the textures, the
 // meshes and the segment digits, in their order.
 void CreateRenderingResources(ZT4_AUX_WIN& panel);

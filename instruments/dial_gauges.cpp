@@ -1,0 +1,110 @@
+#include "instruments/dial_gauges.h"
+
+#include "panel/aux_win.h"
+#include "render/d3d_graphics.h"
+#include "render/gauge_meshes.h"
+
+namespace {
+constexpr double kDegreesToRadians = 0.017453292519943295;
+}
+
+const DialLaw FuelFlowLaw = {-2.6179938f, 5.2359877f};
+const DialLaw ApuEgtLaw = {-1.5707964f, 4.48794f};
+const DialLaw ApuRpmLaw = {-1.5707964f, 4.1887903f};
+const DialLaw EngineTempLaw = {3.983714f, 4.320039f};
+const DialLaw CoreRpmLaw = {0.0f, 4.712389f};
+const DialLaw OilPressLaw = {-2.3561945f, 4.712389f};
+
+float DialAngle(const DialLaw& law, double value) {
+    return law.Start - static_cast<float>(value) * law.Span;
+}
+
+float FanDialAngle(double value) {
+    return -0.7853982f - static_cast<float>(value * 315 * kDegreesToRadians);
+}
+
+void DrawDial(ZT4_AUX_WIN& panel, const GaugeSlot& slot, GpuTexture* face, float angle) {
+    DrawDevice& device = *panel.Graphics;
+    const GaugeMeshes& meshes = panel.Meshes;
+    panel.ScaleMatrix = MatrixScaling(slot.Scale, slot.Scale, slot.Scale);
+    device.SetFVF(GaugeVertexFormat);
+    device.SetMaterial(meshes.GaugeMaterial);
+
+    // The face sits on its lower-left corner: centred on (X, Y) when Width is 150 x Scale.
+    device.SetTexture(0, face);
+    device.SetStreamSource(meshes.DialQuad150);
+    device.SetWorld(panel.ScaleMatrix * MatrixTranslation(slot.X - slot.Width / 2,
+                                                          slot.Y - slot.Width / 2,
+                                                          panel.GaugeDepth));
+    device.DrawPrimitive(PrimitiveTriangleStrip, 0, 2);
+
+    device.SetTexture(0, panel.Textures.PlainWhite);
+    device.SetStreamSource(meshes.FanNeedle);
+    device.SetWorld(panel.ScaleMatrix * MatrixRotationZ(angle) *
+                    MatrixTranslation(slot.X, slot.Y, panel.GaugeDepth - 4.0f));
+    device.DrawPrimitive(PrimitiveTriangleStrip, 0, 3);
+}
+
+void DrawSubDialNeedle(ZT4_AUX_WIN& panel, const GaugeSlot& slot, float dx, float dy,
+                       float turns10) {
+    DrawDevice& device = *panel.Graphics;
+    panel.ScaleMatrix = MatrixScaling(slot.Scale, slot.Scale, slot.Scale);
+    const float angle = static_cast<float>(turns10 * -36.0 * kDegreesToRadians);
+    // The pointer turns about its own pivot; the pivot's offset scales with the dial.
+    device.SetWorld(MatrixRotationZ(angle) * MatrixTranslation(dx, dy, 0.0f) * panel.ScaleMatrix *
+                    MatrixTranslation(slot.X, slot.Y, panel.GaugeDepth - 0.5f));
+    device.SetStreamSource(panel.Meshes.SubDialNeedle);
+    device.SetTexture(0, panel.Textures.PlainWhite);
+    device.DrawPrimitive(PrimitiveTriangleStrip, 0, 3);
+}
+
+namespace {
+void DrawPair(ZT4_AUX_WIN& panel, int first, GpuTexture* firstFace, const DialLaw& firstLaw,
+              double firstValue, GpuTexture* secondFace, const DialLaw& secondLaw,
+              double secondValue) {
+    DrawDial(panel, panel.Slots[first], firstFace, DialAngle(firstLaw, firstValue));
+    DrawDial(panel, panel.Slots[first + 1], secondFace, DialAngle(secondLaw, secondValue));
+}
+
+void DrawDialWithSubDial(ZT4_AUX_WIN& panel, int slot, GpuTexture* face, const DialLaw& law,
+                         double value, float dx, float dy, double subValue) {
+    DrawDial(panel, panel.Slots[slot], face, DialAngle(law, value));
+    DrawSubDialNeedle(panel, panel.Slots[slot], dx, dy, static_cast<float>(subValue) * 10.0f);
+}
+}  // namespace
+
+void DrawFuelFlowPair(ZT4_AUX_WIN& panel) {
+    const PanelState& s = panel.State;
+    DrawPair(panel, SlotLeftFuelFlow, panel.Textures.FuelFlowFace, FuelFlowLaw, s.EngineStatus3,
+             panel.Textures.FuelFlowFace, FuelFlowLaw, s.EngineStatus4);
+}
+
+void DrawApuPair(ZT4_AUX_WIN& panel) {
+    const PanelState& s = panel.State;
+    DrawPair(panel, SlotAPU_EGT, panel.Textures.ApuEgtFace, ApuEgtLaw, s.APUStatus2,
+             panel.Textures.ApuRpmFace, ApuRpmLaw, s.APUStatus1);
+}
+
+void DrawEgtPair(ZT4_AUX_WIN& panel) {
+    const PanelState& s = panel.State;
+    GpuTexture* face = panel.Textures.EngineTempFace;
+    DrawDialWithSubDial(panel, SlotEGTleft, face, EngineTempLaw, s.EngineStatus5,
+                        EngineTempSubDialX, EngineTempSubDialY, s.EngineStatus6);
+    DrawDialWithSubDial(panel, SlotEGTright, face, EngineTempLaw, s.EngineStatus7,
+                        EngineTempSubDialX, EngineTempSubDialY, s.EngineStatus8);
+}
+
+void DrawCoreRpmPair(ZT4_AUX_WIN& panel) {
+    const PanelState& s = panel.State;
+    GpuTexture* face = panel.Textures.CoreRpmFace;
+    DrawDialWithSubDial(panel, SlotCoreRPMl, face, CoreRpmLaw, s.EngineStatus9, CoreRpmSubDialX,
+                        CoreRpmSubDialY, s.APUStatus3);
+    DrawDialWithSubDial(panel, SlotCoreRPMr, face, CoreRpmLaw, s.EngineStatus10, CoreRpmSubDialX,
+                        CoreRpmSubDialY, s.APUStatus4);
+}
+
+void DrawOilPressPair(ZT4_AUX_WIN& panel) {
+    const PanelState& s = panel.State;
+    DrawPair(panel, SlotOilPressL, panel.Textures.OilPressFace, OilPressLaw, s.EngineStatus11,
+             panel.Textures.OilPressFace, OilPressLaw, s.EngineStatus12);
+}

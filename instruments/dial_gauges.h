@@ -1,0 +1,40 @@
+#pragma once
+// The twelve engine and APU dials: a square face with the printed scale and a white needle
+// turning about the face's centre; four of them have a small pointer on a sub-dial. The
+// simulator sends needle positions as fractions of the printed scale, so each dial maps its
+// value to an angle by one linear law: angle = Start - value x Span (radians,
+// counter-clockwise positive).
+#include "panel/gauge_layout.h"
+
+class ZT4_AUX_WIN;
+struct GpuTexture;
+
+struct DialLaw {
+    float Start;
+    float Span;
+};
+
+// Laws of the dials (the fan dials compute theirs in double, see FanDialAngle).
+extern const DialLaw FuelFlowLaw;
+extern const DialLaw ApuEgtLaw;
+extern const DialLaw ApuRpmLaw;
+extern const DialLaw EngineTempLaw;
+extern const DialLaw CoreRpmLaw;
+extern const DialLaw OilPressLaw;
+
+float DialAngle(const DialLaw& law, double value);
+float FanDialAngle(double value);
+
+// Sub-dial pivots, before scaling.
+constexpr float EngineTempSubDialX = 39.0f, EngineTempSubDialY = 0.0f;
+constexpr float CoreRpmSubDialX = -29.249998f, CoreRpmSubDialY = 29.249998f;
+
+void DrawDial(ZT4_AUX_WIN& panel, const GaugeSlot& slot, GpuTexture* face, float angle);
+void DrawSubDialNeedle(ZT4_AUX_WIN& panel, const GaugeSlot& slot, float dx, float dy,
+                       float turns10);
+
+void DrawFuelFlowPair(ZT4_AUX_WIN& panel);
+void DrawApuPair(ZT4_AUX_WIN& panel);
+void DrawEgtPair(ZT4_AUX_WIN& panel);
+void DrawCoreRpmPair(ZT4_AUX_WIN& panel);
+void DrawOilPressPair(ZT4_AUX_WIN& panel);

@@ -1,0 +1,29 @@
+// The paint's drawing order: every configured gauge, later ones covering earlier ones where
+// they overlap. A pair of dials is drawn under the bit of its first member.
+#include "instruments/dial_gauges.h"
+#include "panel/aux_win.h"
+#include "panel/repaint.h"
+
+namespace {
+bool Configured(const ZT4_AUX_WIN& panel, int slot) {
+    return (panel.FoundMask >> slot) & 1u;
+}
+}  // namespace
+
+void DrawConfiguredGauges(ZT4_AUX_WIN& panel) {
+    const PanelState& s = panel.State;
+    // The radio boxes, the TACAN box and the fuel gauge come first, once they are drawn.
+    if (Configured(panel, SlotLeftFanSpeed))
+        DrawDial(panel, panel.Slots[SlotLeftFanSpeed], panel.Textures.FanSpeedFace,
+                 FanDialAngle(s.EngineStatus1));
+    if (Configured(panel, SlotRightFanSpeed))
+        DrawDial(panel, panel.Slots[SlotRightFanSpeed], panel.Textures.FanSpeedFace,
+                 FanDialAngle(s.EngineStatus2));
+    if (Configured(panel, SlotLeftFuelFlow)) DrawFuelFlowPair(panel);
+    if (Configured(panel, SlotAPU_EGT)) DrawApuPair(panel);
+    if (Configured(panel, SlotEGTleft)) DrawEgtPair(panel);
+    if (Configured(panel, SlotCoreRPMl)) DrawCoreRpmPair(panel);
+    if (Configured(panel, SlotOilPressL)) DrawOilPressPair(panel);
+    // Then the HSI, the flight instruments, the clock, the attitude instruments, the gear
+    // panel, the tactical display and the caution lamps.
+}
