@@ -1,0 +1,40 @@
+#pragma once
+// A panel graphics device for tests: every drawing and creation call goes to a recording
+// device, frames are counted, textures are fake handles by resource id.
+#include "render/d3d_graphics.h"
+#include "tests/native/recording_device.h"
+
+class RecordingGraphics : public D3DGRAPHICS {
+public:
+    bool HasDevice() const override { return true; }
+    bool BeginFrame() override {
+        ++FramesBegun;
+        return true;
+    }
+    void EndFrame() override { ++FramesPresented; }
+    GpuTexture* CreateTextureFromResource(void*, uint16_t resourceId) override {
+        return FakeTexture(resourceId & 0xFF);
+    }
+    void ReleaseTexture(GpuTexture*) override {}
+    void SetTextureFilters() override {}
+
+    GpuBuffer* CreateVertexBuffer(const GaugeVertex* v, uint32_t n) override {
+        return Recorder.CreateVertexBuffer(v, n);
+    }
+    void ReleaseBuffer(GpuBuffer* b) override { Recorder.ReleaseBuffer(b); }
+    void SetTexture(uint32_t stage, GpuTexture* t) override { Recorder.SetTexture(stage, t); }
+    void SetStreamSource(GpuBuffer* b) override { Recorder.SetStreamSource(b); }
+    void SetWorld(const Mat4& m) override { Recorder.SetWorld(m); }
+    void DrawPrimitive(PrimitiveType t, uint32_t f, uint32_t c) override {
+        Recorder.DrawPrimitive(t, f, c);
+    }
+    void SetRenderState(uint32_t s, uint32_t v) override { Recorder.SetRenderState(s, v); }
+    void LightEnable(uint32_t i, bool e) override { Recorder.LightEnable(i, e); }
+    void SetMaterial(const GaugeMaterialValues& m) override { Recorder.SetMaterial(m); }
+    void SetFVF(uint32_t f) override { Recorder.SetFVF(f); }
+    void SetScissorRect(const ScissorRect& r) override { Recorder.SetScissorRect(r); }
+
+    RecordingDevice Recorder;
+    int FramesBegun = 0;
+    int FramesPresented = 0;
+};
