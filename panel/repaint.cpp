@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "boards/boards.h"
 #include "panel/aux_win.h"
 #include "render/d3d_graphics.h"
 #include "render/segment_digits.h"
@@ -31,4 +32,5 @@ void ReleasePanelResources(ZT4_AUX_WIN& panel) {
     ReleaseTextureSet(panel.Graphics, panel.Textures);
     delete panel.Graphics;
     panel.Graphics = nullptr;
+    DestroyBoardObjects(panel);
 }

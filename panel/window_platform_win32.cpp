@@ -3,6 +3,7 @@
 // portable panel object.
 #include <windows.h>
 
+#include "boards/boards.h"
 #include "panel/aux_win.h"
 #include "panel/debug_dialog.h"
 #include "panel/repaint.h"
@@ -50,7 +51,8 @@ void OnCreate(ZT4_AUX_WIN& panel, HWND hwnd) {
     panel.ResModule = self;
     if (self == nullptr) Log(1, "GetModuleHandle for Tormikade returned NULL");
     CreateRenderingResources(panel);
-    // Then the tactical display and the board objects, once they exist.
+    // The tactical display comes here, once it exists.
+    CreateBoardObjects(panel, hwnd);
     panel.CreateTime = TheLog ? TheLog->Clock().Seconds() : 0.0;
     Log(1, "Leaving ZT4_AUX_WIN WM_CREATE");
 }
@@ -75,18 +77,24 @@ LRESULT CALLBACK PanelWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             int w, h;
             ClientSize(hwnd, w, h);
             const bool leftAndCtrl = (wParam & MK_LBUTTON) && (wParam & MK_CONTROL);
-            panel->OnMouseMove(LOWORD(lParam), HIWORD(lParam), leftAndCtrl, w, h);
+            // Signed: with the mouse captured, a point left of or above the window is negative.
+            panel->OnMouseMove(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)),
+                               leftAndCtrl, w, h);
             break;
         }
         case WM_LBUTTONDOWN: {
             int w, h;
             ClientSize(hwnd, w, h);
             panel->OnLeftButtonDown(LOWORD(lParam), HIWORD(lParam), (wParam & MK_CONTROL) != 0, w, h);
+            // While a gauge is dragged the window keeps the mouse, so that a release outside
+            // it still ends the drag and saves the gauge's place.
+            if (panel->WinFlags.load(std::memory_order_acquire) & WinDragging) SetCapture(hwnd);
             // A plain click goes to the tactical display's buttons once it exists.
             break;
         }
         case WM_LBUTTONUP:
             panel->OnLeftButtonUp();
+            if (GetCapture() == hwnd) ReleaseCapture();
             break;
         case WM_RBUTTONDOWN:
             if (wParam & MK_CONTROL) OpenDebugDialog(*panel);

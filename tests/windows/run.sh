@@ -2,6 +2,10 @@
 # Runs the Windows tests: each tests/windows/test_*.lua runs with the Windows Lua under Wine
 # in a fresh working folder build/wintests/<name>/ holding Tormikade.dll, check.lua and an
 # empty Config\Export\. Scripts print "PASS name" / "FAIL name: detail" and end with "DONE".
+# Each tests/windows/test_*.sh runs with bash in such a folder too, with the same display and
+# Wine prefix: these drive the panel window from outside with real input, so they only run on
+# the virtual display started here (they print "SKIP ..." when DISPLAY is given, unless
+# TORMIKADE_OWN_DISPLAY=1 asks for a display of our own anyway).
 #   tests/windows/run.sh                 all scripts
 #   tests/windows/run.sh protocol_log    only the scripts whose names contain the words given
 # The last line is "windows: N passed, N failed"; the exit status is 1 when anything failed.
@@ -20,14 +24,19 @@ source tools/wine-env.sh
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winedbg.exe=d"
 start_virtual_display
 trap 'stop_virtual_display' EXIT
+# The test_*.sh scripts move the pointer and press keys: they run only on a display of our own.
+if [ -n "${XVFB_PID:-}" ]; then export TORMIKADE_PRIVATE_DISPLAY=1; else unset TORMIKADE_PRIVATE_DISPLAY; fi
 wineserver -p 30 >/dev/null 2>&1 || true # one server for all scripts, ended on exit
 
 limit=${TORMIKADE_TEST_TIMEOUT:-30} # seconds per script
+input_limit=${TORMIKADE_INPUT_TEST_TIMEOUT:-60} # seconds per test_*.sh
 passed=0
 failed=0
 
-for script in "$here"/test_*.lua; do
-  name=$(basename "$script" .lua)
+for script in "$here"/test_*.lua "$here"/test_*.sh; do
+  [ -f "$script" ] || continue
+  name=$(basename "$script")
+  name=${name%.*}
   name=${name#test_}
   if [ $# -gt 0 ]; then
     wanted=0
@@ -40,25 +49,32 @@ for script in "$here"/test_*.lua; do
   mkdir -p "$dir/Config/Export"
   cp "$dll" "$dir/Tormikade.dll"
   cp "$here/lib/check.lua" "$dir/check.lua"
-  cp "$script" "$dir/test.lua"
 
   start=$(date +%s%N)
-  (cd "$dir" && timeout "$limit" wine "$WINLUA" test.lua >stdout.txt 2>stderr.txt)
+  if [ "${script##*.}" = sh ]; then
+    script_limit=$input_limit
+    (cd "$dir" && timeout "$script_limit" bash "$script" >stdout.txt 2>stderr.txt)
+  else
+    script_limit=$limit
+    cp "$script" "$dir/test.lua"
+    (cd "$dir" && timeout "$script_limit" wine "$WINLUA" test.lua >stdout.txt 2>stderr.txt)
+  fi
   rc=$?
   ms=$((($(date +%s%N) - start) / 1000000))
   tr -d '\r' <"$dir/stdout.txt" >"$dir/results.txt"
 
   pass=$(grep -c '^PASS ' "$dir/results.txt")
   fail=$(grep -c '^FAIL ' "$dir/results.txt")
-  grep -E '^(PASS|FAIL) ' "$dir/results.txt" | sed "s/^/  [$name] /"
+  skip=$(grep -c '^SKIP ' "$dir/results.txt")
+  grep -E '^(PASS|FAIL|SKIP) ' "$dir/results.txt" | sed "s/^/  [$name] /"
   problem=
   if [ $rc -eq 124 ]; then
-    problem="timed out after ${limit} s"
+    problem="timed out after ${script_limit} s"
   elif [ $rc -ne 0 ]; then
     problem="ended with exit status $rc"
   elif ! grep -qx DONE "$dir/results.txt"; then
     problem="ended early (no DONE)"
-  elif [ $((pass + fail)) -eq 0 ]; then
+  elif [ $((pass + fail + skip)) -eq 0 ]; then
     problem="reported nothing"
   fi
   if [ -n "$problem" ]; then

@@ -3,6 +3,7 @@
 -- empty Config\Export\. Load it with   local T = dofile("check.lua")
 --
 --   T.case(name, fn)       runs fn; prints "PASS name" or "FAIL name: details"
+--   T.collect(fn)          runs fn the same way without printing; returns the failures
 --   T.check(cond, msg)     records a failure in the running case when cond is false
 --   T.eq(actual, expected, msg)
 --   T.done()               prints the end marker the runner looks for
@@ -79,13 +80,20 @@ function T.eq(actual, expected, msg)
   return same
 end
 
-function T.case(name, fn)
+-- Runs fn like a case but prints nothing: returns the list of failure details (empty when
+-- fn passed) and fn's first result.
+function T.collect(fn)
   local outer = failures
   failures = {}
-  local ok, err = pcall(fn)
-  if not ok then failures[#failures + 1] = "error: " .. tostring(err) end
+  local ok, result = pcall(fn)
+  if not ok then failures[#failures + 1] = "error: " .. tostring(result) end
   local list = failures
   failures = outer
+  return list, ok and result or nil
+end
+
+function T.case(name, fn)
+  local list = T.collect(fn)
   report(name, list)
   return #list == 0
 end
