@@ -12,7 +12,7 @@ SUDO=$(need_root)
 packages=(cmake g++ make pkg-config libgtest-dev googletest liblua5.1-0-dev lua5.1
           g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
           wine64 wine xvfb xauth imagemagick xdotool dpkg-dev
-          fonts-dejavu-core)
+          fonts-dejavu-core python3-cairo python3-numpy fontconfig)
 
 missing=()
 for p in "${packages[@]}"; do
