@@ -8,19 +8,18 @@ namespace {
 constexpr double kDegreesToRadians = 0.017453292519943295;
 }
 
-const DialLaw FuelFlowLaw = {-2.6179938f, 5.2359877f};
-const DialLaw ApuEgtLaw = {-1.5707964f, 4.48794f};
-const DialLaw ApuRpmLaw = {-1.5707964f, 4.1887903f};
-const DialLaw EngineTempLaw = {3.983714f, 4.320039f};
-const DialLaw CoreRpmLaw = {0.0f, 4.712389f};
-const DialLaw OilPressLaw = {-2.3561945f, 4.712389f};
+#define DIAL_LAW(name, face, start, span) const DialLaw name = {start, span};
+#include "instruments/dial_laws.h"
+#undef DIAL_LAW
 
 float DialAngle(const DialLaw& law, double value) {
     return law.Start - static_cast<float>(value) * law.Span;
 }
 
+// The fan dials multiply in double: the span is 315 degrees in radians, then the product
+// is converted.
 float FanDialAngle(double value) {
-    return -0.7853982f - static_cast<float>(value * 315 * kDegreesToRadians);
+    return FanSpeedLaw.Start - static_cast<float>(value * 315 * kDegreesToRadians);
 }
 
 void DrawDial(ZT4_AUX_WIN& panel, const GaugeSlot& slot, GpuTexture* face, float angle) {

@@ -15,12 +15,9 @@ struct DialLaw {
 };
 
 // Laws of the dials (the fan dials compute theirs in double, see FanDialAngle).
-extern const DialLaw FuelFlowLaw;
-extern const DialLaw ApuEgtLaw;
-extern const DialLaw ApuRpmLaw;
-extern const DialLaw EngineTempLaw;
-extern const DialLaw CoreRpmLaw;
-extern const DialLaw OilPressLaw;
+#define DIAL_LAW(name, face, start, span) extern const DialLaw name;
+#include "instruments/dial_laws.h"
+#undef DIAL_LAW
 
 float DialAngle(const DialLaw& law, double value);
 float FanDialAngle(double value);
