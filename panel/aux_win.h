@@ -129,6 +129,12 @@ public:
     GaugeMeshes Meshes;
     Mat4 ScaleMatrix = MatrixIdentity();  // scaling of the gauge being drawn
     float GaugeDepth = 0.0f;              // z of every gauge face
+    // Time the window thread spends painting, for the log at its end.
+    struct PaintTimes {
+        uint32_t Frames = 0;
+        double TotalSeconds = 0.0;
+        double LongestSeconds = 0.0;
+    } Painting;
     PanelState State;
     GaugeSlot Slots[GaugeSlotCount];
     SAMAF_MFD* TacDisplay = nullptr;

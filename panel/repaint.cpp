@@ -6,13 +6,30 @@
 #include "panel/aux_win.h"
 #include "render/d3d_graphics.h"
 #include "render/segment_digits.h"
+#include "script/module.h"
+#include "support/app_rep.h"
 
 void RepaintPanel(ZT4_AUX_WIN& panel) {
     D3DGRAPHICS* graphics = panel.Graphics;
     if (graphics == nullptr || !graphics->BeginFrame()) return;  // no device: nothing drawn
+    const double start = TheLog ? TheLog->Clock().Seconds() : 0.0;
     DrawConfiguredGauges(panel);
     panel.State.ClearDirty();
     graphics->EndFrame();
+    if (TheLog) {
+        const double took = TheLog->Clock().Seconds() - start;
+        ZT4_AUX_WIN::PaintTimes& times = panel.Painting;
+        ++times.Frames;
+        times.TotalSeconds += took;
+        if (took > times.LongestSeconds) times.LongestSeconds = took;
+    }
+}
+
+void LogPaintTimes(const ZT4_AUX_WIN& panel) {
+    const ZT4_AUX_WIN::PaintTimes& times = panel.Painting;
+    if (!TheLog || times.Frames == 0) return;
+    TheLog->Log(1, "Painted %u frames, %.3f ms each on average, the longest %.3f ms", times.Frames,
+                1000.0 * times.TotalSeconds / times.Frames, 1000.0 * times.LongestSeconds);
 }
 
 void CreateRenderingResources(ZT4_AUX_WIN& panel) {

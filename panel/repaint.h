@@ -5,6 +5,9 @@ class ZT4_AUX_WIN;
 // Draws one frame. Without a graphics device there is nothing to draw.
 void RepaintPanel(ZT4_AUX_WIN& panel);
 
+// How many frames the window thread painted and how long they took (one log line).
+void LogPaintTimes(const ZT4_AUX_WIN& panel);
+
 // Draws every gauge whose found-mask bit is set, in the panel's fixed order.
 void DrawConfiguredGauges(ZT4_AUX_WIN& panel);
 

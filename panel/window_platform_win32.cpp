@@ -157,6 +157,7 @@ DWORD WINAPI WindowThreadMain(void* argument) {
     // The window goes with this thread; first the window procedure lets go of the panel.
     WindowPanel = nullptr;
     if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    LogPaintTimes(panel);
     ReleasePanelResources(panel);
     Log(1, "Thread ended...");
     HANDLE self = static_cast<HANDLE>(panel.ThreadHandle.exchange(nullptr));

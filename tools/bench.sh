@@ -19,6 +19,8 @@ rm -rf "$run"
 mkdir -p "$run/Config/Export"
 cp "$dll" "$run/Config/Export/"
 cp "$top/demo/Config/Export/Brasselin.ini" "$run/Config/Export/"
+# On the virtual display's one screen, so the panel window is on screen while it paints.
+sed -i 's/^WindowRect=.*/WindowRect=0 0 1280 1024/' "$run/Config/Export/Brasselin.ini"
 cp "$top/bench/bench_calls.lua" "$run/"
 
 # shellcheck source=tools/wine-env.sh
@@ -26,4 +28,14 @@ source "$top/tools/wine-env.sh"
 if [ -z "${DISPLAY:-}" ]; then start_virtual_display; fi
 
 run_lua "$run" bench_calls.lua "$calls" 2>&1 | tr -d '\r' || echo "bench: the Lua host ended with an error"
+
+echo
+echo "== repaints: what the window thread pays per paint"
+if [ -x "$top/build/native/paint_bench" ]; then
+  "$top/build/native/paint_bench" || true
+else
+  echo "bench: build/native/paint_bench is missing (tools/build.sh native builds it)"
+fi
+cp "$top/bench/bench_paint.lua" "$run/"
+run_lua "$run" bench_paint.lua 3 2>&1 | tr -d '\r' || echo "bench: the Lua host ended with an error"
 exit 0

@@ -1,0 +1,96 @@
+// What one export cycle costs in repaints, and what one paint of the twelve engine and APU
+// dials costs the window thread, measured natively through the recording device.
+// Prints figures; never fails.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+
+#include "panel/aux_win.h"
+#include "panel/repaint.h"
+#include "render/texture_set.h"
+#include "tests/native/recording_graphics.h"
+
+extern std::atomic<int> NativeRepaintRequests;
+
+namespace {
+void Configure(ZT4_AUX_WIN& panel) {
+    ReadGaugeLayout(nullptr, panel.Slots);
+    const int dials[] = {SlotLeftFanSpeed, SlotRightFanSpeed, SlotLeftFuelFlow, SlotRightFuelFlow,
+                         SlotAPU_EGT,      SlotAPU_RPM,       SlotEGTleft,      SlotEGTright,
+                         SlotCoreRPMl,     SlotCoreRPMr,      SlotOilPressL,    SlotOilPressR};
+    int row = 0;
+    for (int slot : dials) {
+        GaugeSlot& s = panel.Slots[slot];
+        s.X = (row % 2) ? -400.0f : -560.0f;
+        s.Y = 425.0f - 170.0f * (row / 2);
+        s.Width = s.Height = 150.0f;
+        s.Scale = 1.0f;
+        panel.FoundMask |= uint64_t{1} << slot;
+        ++row;
+    }
+}
+
+// One export cycle's engine and ADI values, then ADIStatus's repaint decision.
+void Cycle(ZT4_AUX_WIN& panel, double needle) {
+    double engine[12] = {needle, 0.5, 0.3, 0.3, 0.6, 0.2, 0.6, 0.2, 0.8, 0.8, 0.4, 0.4};
+    double apu[6] = {0.9, 0.5, 0.1, 0.1, 0.2, 0.2};
+    double adi[7] = {};
+    panel.State.UpdateEngine(engine);
+    panel.State.UpdateApu(apu);
+    if (panel.State.UpdateAdi(adi, 7)) panel.RequestRepaint();
+}
+}  // namespace
+
+int main() {
+    RecordingGraphics graphics;
+    ZT4_AUX_WIN panel(0, 0, 1280, 1024);
+    static int window;
+    panel.Hwnd = &window;
+    panel.Graphics = &graphics;
+    LoadTextureSet(&graphics, nullptr, panel.Textures);
+    BuildGaugeMeshes(graphics, panel.Meshes);
+    Configure(panel);
+
+    constexpr int kCycles = 10000;
+    struct Case {
+        const char* name;
+        double step;
+    } cases[] = {{"values resent unchanged", 0.0}, {"one needle moving", 0.002}};
+    std::printf("%-26s %14s %16s\n", "ADIStatus cycles", "repaints/call", "draw calls/call");
+    for (const Case& c : cases) {
+        Cycle(panel, 0.0);
+        RepaintPanel(panel);  // the paint after the first cycle clears the change word
+        graphics.Recorder.clearCalls();
+        const int before = NativeRepaintRequests.load();
+        double needle = 0.0;
+        std::size_t drawCalls = 0;
+        for (int i = 0; i < kCycles; ++i) {
+            needle += c.step;
+            if (needle > 1.0) needle = 0.0;
+            const int requests = NativeRepaintRequests.load();
+            Cycle(panel, needle);
+            if (NativeRepaintRequests.load() != requests) {
+                RepaintPanel(panel);  // what the window thread does for the request
+                drawCalls += graphics.Recorder.countCalls(DeviceCall::DrawPrimitive);
+                graphics.Recorder.clearCalls();
+            }
+        }
+        std::printf("%-26s %14.3f %16.2f\n", c.name,
+                    double(NativeRepaintRequests.load() - before) / kCycles,
+                    double(drawCalls) / kCycles);
+    }
+
+    constexpr int kPaints = 20000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kPaints; ++i) {
+        RepaintPanel(panel);
+        graphics.Recorder.clearCalls();
+    }
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kPaints;
+    RepaintPanel(panel);
+    std::printf("one paint of the twelve dials: %zu draw calls, %.2f us with the recording device\n",
+                graphics.Recorder.countCalls(DeviceCall::DrawPrimitive), us);
+    panel.Graphics = nullptr;
+    panel.Hwnd = nullptr;
+    return 0;
+}
