@@ -12,7 +12,8 @@ SUDO=$(need_root)
 packages=(cmake g++ make pkg-config libgtest-dev googletest liblua5.1-0-dev lua5.1
           g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
           wine64 wine xvfb xauth imagemagick xdotool dpkg-dev
-          fonts-dejavu-core python3-cairo python3-numpy fontconfig)
+          fonts-dejavu-core python3-cairo python3-numpy fontconfig
+          libgl1 libgl1-mesa-dri libglx-mesa0)
 
 missing=()
 for p in "${packages[@]}"; do
