@@ -1,19 +1,21 @@
 -- Tormikade cockpit panel: export script for DCS World.
 --
 -- WHERE THE FILES GO
---   This script   Saved Games\DCS\Config\Export\Export.lua (in your user profile). If you
---                 already have an Export.lua (other tools), keep it and add at its END:
---                     dofile(lfs.writedir() .. [[Config\Export\TormikadeExport.lua]])
---                 with this file saved as TormikadeExport.lua next to it. The end matters:
---                 this script hooks in behind the handlers that are already there.
---   Tormikade.dll Saved Games\DCS\Config\Export\ next to this script. The package.cpath
---                 lines below look there and in .\Config\Export\ of the folder DCS runs in.
+--   This script   where your simulator reads its export script: Config\Export\Export.lua
+--                 under the folder the simulator runs in, or, in versions that read it from
+--                 your user profile, Saved Games\DCS\Scripts\Export.lua. If you already have
+--                 an Export.lua (other tools), keep it and add at its END a line that runs
+--                 this file, e.g. dofile([[<that folder>\TormikadeExport.lua]]), with this file
+--                 saved as TormikadeExport.lua beside it. The end matters: this script hooks in
+--                 behind the handlers that are already there.
+--   Tormikade.dll in .\Config\Export\ of the folder the simulator runs in (its working
+--                 directory, normally the installation folder). The package.cpath lines below
+--                 look there and in Saved Games\DCS\Config\Export\.
 --   Brasselin.ini The module reads .\Config\Export\Brasselin.ini and writes
---                 .\Config\Export\Brasselin.log RELATIVE TO THE FOLDER DCS RUNS IN (its
---                 working directory, normally the DCS installation folder), not relative to
---                 Saved Games. Create that Config\Export folder there if it is missing and put
---                 Brasselin.ini into it; the log appears beside it. When the panel starts,
---                 dcs.log (Saved Games\DCS\Logs) names the folder: look for "TORMIKADE".
+--                 .\Config\Export\Brasselin.log RELATIVE TO THE FOLDER THE SIMULATOR RUNS IN,
+--                 whatever folder this script is in. Create that Config\Export folder there if
+--                 it is missing and put Brasselin.ini into it; the log appears beside it. When
+--                 the panel starts, dcs.log names the folder: look for "TORMIKADE".
 --
 -- The script chains the export handlers of the tools installed before it (they keep
 -- working) and loads the DLL with pcall: without Tormikade.dll the simulator and the other
