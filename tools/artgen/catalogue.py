@@ -3,8 +3,8 @@ depth and the function that paints each one. Listed in the order the panel loads
 then the two that it does not load itself."""
 from collections import namedtuple
 
-from pictures import (adi_parts, compass, digits, knob, legends, masks, placeholders, solids,
-                      symbols, warning_flags)
+from pictures import (adi_parts, compass, digits, engine_dials, knob, legends, masks, placeholders,
+                      solids, symbols, warning_flags)
 from pictures.placeholders import Ellipse, Rect
 
 Entry = namedtuple("Entry", "id name width height bpp paint")
@@ -20,7 +20,7 @@ _mfd_bezel = placeholders.placeholder(Rect(0.14, 0.14, 0.86, 0.86), label_at=(0.
                                       buttons=5)
 
 ENTRIES = (
-    Entry(110, "FanSpeedFace", 256, 256, 24, _face),
+    Entry(110, "FanSpeedFace", 256, 256, 24, engine_dials.dial_face),
     Entry(103, "RadioKnob", 128, 128, 32, knob.radio_knob),
     Entry(105, "VhfBoxFace", 511, 255, 24, _face),
     Entry(102, "DigitStrip", 256, 32, 24, digits.digit_strip),
@@ -32,12 +32,12 @@ ENTRIES = (
     Entry(111, "CompassCard", 512, 512, 32, compass.compass_card),
     Entry(112, "HsiFace", 512, 512, 24, _face),
     Entry(113, "WarningFlags", 128, 128, 24, warning_flags.warning_flags),
-    Entry(114, "FuelFlowFace", 256, 256, 24, _face),
-    Entry(115, "ApuEgtFace", 256, 256, 24, _face),
-    Entry(116, "ApuRpmFace", 256, 256, 24, _face),
-    Entry(117, "EngineTempFace", 256, 256, 24, _face),
-    Entry(118, "CoreRpmFace", 256, 256, 24, _face),
-    Entry(119, "OilPressFace", 256, 256, 24, _face),
+    Entry(114, "FuelFlowFace", 256, 256, 24, engine_dials.dial_face),
+    Entry(115, "ApuEgtFace", 256, 256, 24, engine_dials.dial_face),
+    Entry(116, "ApuRpmFace", 256, 256, 24, engine_dials.dial_face),
+    Entry(117, "EngineTempFace", 256, 256, 24, engine_dials.dial_face),
+    Entry(118, "CoreRpmFace", 256, 256, 24, engine_dials.dial_face),
+    Entry(119, "OilPressFace", 256, 256, 24, engine_dials.dial_face),
     Entry(121, "AirspeedTape", 256, 20, 24, _face),
     Entry(120, "AirspeedFace", 512, 512, 24, _face),
     Entry(122, "AltimeterFace", 512, 512, 24, _face),

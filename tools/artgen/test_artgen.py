@@ -5,6 +5,7 @@ Run from this folder:  /usr/bin/python3 -B -m unittest -v test_artgen
 import hashlib
 import math
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -63,6 +64,104 @@ def raw_pixel(data, x, y):
 
 def ink(rgb):
     return rgb.max(axis=2) > BRIGHT
+
+
+# --- the engine and APU dials: laws and pivots as the DLL compiles them ---
+
+REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
+DIAL_FACES = ((110, "FanSpeedFace"), (114, "FuelFlowFace"), (115, "ApuEgtFace"),
+              (116, "ApuRpmFace"), (117, "EngineTempFace"), (118, "CoreRpmFace"),
+              (119, "OilPressFace"))
+SUB_DIALS = ((117, "EngineTemp"), (118, "CoreRpm"))   # face id, <Name>SubDialX / Y
+DIAL_UNIT = 256 / 150.0        # pixels per panel unit: the face is shown 150 units square
+MARK_RADII = (59.6, 63.8)      # panel units: every scale mark spans this band
+LONG_MARK_RADIUS = 67.8        # ... only the long marks reach out here
+MARK_SCAN_RADIUS = 62.0
+SUB_MARK_RADIUS = 12.3         # sub-dial: every mark crosses this circle
+SUB_RING_BAND = (13.0, 14.2)   # ... the ring lies in this band
+SUB_DARK_RADIUS = 9.5          # ... black inside this radius, round the pointer's pivot
+SUB_NUMERAL_BAND = (14.7, 20.8)
+SUB_CLEAR_RADII = (21.8, 22.5)  # ... the main face's printing keeps outside this
+NEEDLE_CLEAR = (18.0, 37.0)    # panel units out from the pivot
+ANGLE_TOLERANCE = 0.25         # degrees
+# The numerals at the two ends of each printed scale (value 0 and value 1).
+PRINTED_ENDS = {"FanSpeedFace": ("0", "100"), "FuelFlowFace": ("0", "5"),
+                "ApuEgtFace": ("0", "10"), "ApuRpmFace": ("0", "100"),
+                "EngineTempFace": ("1", "11"), "CoreRpmFace": ("0", "100"),
+                "OilPressFace": ("0", "100")}
+NUMERAL_BAND = (34.0, 57.0)    # panel units: the numerals lie between these radii
+
+
+def dial_laws():
+    """{face: (Start, Span)} of instruments/dial_laws.h, the DLL's needle laws."""
+    with open(os.path.join(REPO, "instruments", "dial_laws.h")) as f:
+        text = f.read()
+    rows = re.findall(r"^\s*DIAL_LAW\(\s*\w+\s*,\s*(\w+)\s*,\s*([^,\s]+?)f?\s*,"
+                      r"\s*([^,\s)]+?)f?\s*\)", text, re.M)
+    return {face: (float(start), float(span)) for face, start, span in rows}
+
+
+def sub_dial_pivots():
+    """{name: (x, y)} of the sub-dial pointer pivots in instruments/dial_gauges.h."""
+    with open(os.path.join(REPO, "instruments", "dial_gauges.h")) as f:
+        text = f.read()
+    rows = re.findall(r"(\w+)SubDialX = ([^,\s]+?)f, \1SubDialY = ([^;\s]+?)f;", text)
+    return {name: (float(x), float(y)) for name, x, y in rows}
+
+
+def needle_bearing(law, value):
+    """Degrees clockwise from 12 o'clock of the needle at value: angle = Start - value x
+    Span, counter-clockwise."""
+    start, span = law
+    return math.degrees(value * span - start)
+
+
+def sample(picture, cx, cy, radius, degrees):
+    """Bilinear samples of a 2-D picture at radius (panel units) and bearings (degrees,
+    clockwise from the top) around (cx, cy) panel units from the centre, y up."""
+    a = np.radians(np.asarray(degrees, float))
+    x = 128 + (cx + radius * np.sin(a)) * DIAL_UNIT - 0.5
+    y = 128 - (cy + radius * np.cos(a)) * DIAL_UNIT - 0.5
+    x0, y0 = np.floor(x).astype(int), np.floor(y).astype(int)
+    fx, fy = x - x0, y - y0
+    p = picture.astype(float)
+    return (p[y0, x0] * (1 - fx) * (1 - fy) + p[y0, x0 + 1] * fx * (1 - fy) +
+            p[y0 + 1, x0] * (1 - fx) * fy + p[y0 + 1, x0 + 1] * fx * fy)
+
+
+def digit_ink(digit):
+    """Ink (sum of grey) of a digit drawn 100 pixels high in the numeral font."""
+    import draw
+    canvas = draw.Canvas(200, 200, (0, 0, 0))
+    draw.set_font(canvas.ctx, 100, bold=True)
+    draw.text_path(canvas.ctx, digit, 100, 100)
+    draw.set_colour(canvas.ctx, (255, 255, 255))
+    canvas.ctx.fill()
+    return float(canvas.rgba()[:, :, :3].max(axis=2).sum())
+
+
+def bright_runs(values, degrees, threshold=128):
+    """Brightness-weighted centres and widths (degrees) of the runs above threshold along
+    a full circle sampled at the evenly spaced bearings."""
+    step = degrees[1] - degrees[0]
+    lit = values > threshold
+    if lit.all():
+        return []
+    shift = int(np.argmin(lit))          # start the walk on a dark sample
+    lit, values = np.roll(lit, -shift), np.roll(values, -shift)
+    runs, i = [], 0
+    while i < len(lit):
+        if not lit[i]:
+            i += 1
+            continue
+        j = i
+        while j < len(lit) and lit[j]:
+            j += 1
+        w = values[i:j]
+        centre = degrees[0] + (shift + (np.arange(i, j) * w).sum() / w.sum()) * step
+        runs.append((centre % 360.0, (j - i) * step))
+        i = j
+    return runs
 
 
 class GeneratedArt(unittest.TestCase):
@@ -407,6 +506,187 @@ class GeneratedArt(unittest.TestCase):
             with self.subTest(x=x, y=y):
                 self.assertNotEqual(self.classify(rgb[y, x]), "white")
 
+    # --- engine and APU dials ---
+
+    def dial_grey(self, res_id):
+        return self.dib[res_id].rgba[:, :, :3].max(axis=2)
+
+    def scale_fractions(self, res_id, law, radius):
+        """Fractions of the scale (0 at the needle's start) of the marks crossing the circle
+        of that radius, in order."""
+        bearings = np.arange(0.0, 360.0, 0.05)
+        runs = bright_runs(sample(self.dial_grey(res_id), 0, 0, radius, bearings), bearings)
+        start, span = needle_bearing(law, 0), math.degrees(law[1])
+        out = []
+        for centre, _ in runs:
+            d = (centre - start) % 360.0
+            out.append(d - 360.0 if d > 358.0 else d)
+        return sorted(d / span for d in out)
+
+    def test_dial_laws_are_read_for_every_face(self):
+        from pictures import engine_dials
+        laws = dial_laws()
+        drawn = engine_dials.read_laws()
+        self.assertEqual(sorted(laws), sorted(name for _, name in DIAL_FACES))
+        self.assertEqual(sorted(drawn), sorted(laws))
+        for name, (start, span) in laws.items():
+            with self.subTest(face=name):
+                self.assertTrue(0 < span < 2 * math.pi, "a scale of less than one turn")
+                self.assertAlmostEqual(drawn[name][0], start, places=6)
+                self.assertAlmostEqual(drawn[name][1], span, places=6)
+        pivots = sub_dial_pivots()
+        self.assertEqual(sorted(pivots), sorted(p for _, p in SUB_DIALS))
+        self.assertEqual(engine_dials.read_sub_dial_pivots().keys(), pivots.keys())
+
+    def test_dial_scale_ends_where_the_needle_points_at_0_and_1(self):
+        laws = dial_laws()
+        radii = np.linspace(MARK_RADII[0], MARK_RADII[1], 15)
+        beyond = np.linspace(MARK_RADII[0] - 0.5, LONG_MARK_RADIUS + 1.0, 25)
+        for res_id, name in DIAL_FACES:
+            law = laws[name]
+            grey = self.dial_grey(res_id)
+            span_deg = math.degrees(law[1])
+            for value in (0.0, 0.5, 1.0):
+                with self.subTest(face=name, value=value):
+                    b = needle_bearing(law, value)
+                    along = [sample(grey, 0, 0, r, [b])[0] for r in radii]
+                    self.assertGreater(min(along), 150, "a mark under the needle's tip")
+            for past in (2.5, 4.0, 8.0, 15.0):
+                for value in (-past / span_deg, 1 + past / span_deg):
+                    with self.subTest(face=name, past=past, value=round(value, 3)):
+                        b = needle_bearing(law, value)
+                        out = [sample(grey, 0, 0, r, [b])[0] for r in beyond]
+                        self.assertLess(max(out), 60, "nothing printed past the scale's end")
+
+    def test_dial_marks_run_evenly_from_the_start_to_the_end(self):
+        laws = dial_laws()
+        for res_id, name in DIAL_FACES:
+            law = laws[name]
+            span_deg = math.degrees(law[1])
+            every = self.scale_fractions(res_id, law, MARK_SCAN_RADIUS)
+            long = self.scale_fractions(res_id, law, LONG_MARK_RADIUS)
+            with self.subTest(face=name):
+                self.assertGreaterEqual(len(every), 21, "minor marks between the long ones")
+                self.assertGreaterEqual(len(long), 6)
+                self.assertLess(len(long), len(every))
+                self.assertEqual((len(every) - 1) % (len(long) - 1), 0,
+                                 "every long mark is one of the marks")
+                for marks in (every, long):
+                    n = len(marks) - 1
+                    worst = max(abs(f - k / n) for k, f in enumerate(marks)) * span_deg
+                    self.assertLess(worst, ANGLE_TOLERANCE,
+                                    "marks %d apart, from value 0 to 1" % n)
+
+    def test_dial_numerals_at_the_scale_ends_are_the_printed_range(self):
+        # The ink of a numeral against the same text drawn large tells which it is: "0"
+        # and "5", "1" and "11", "0" and "100" differ. Numerals of two or three digits may
+        # be drawn condensed (down to 0.8), so the two ends agree to within 0.7 .. 1.1.
+        laws = dial_laws()
+        y, x = np.mgrid[0:256, 0:256]
+        ux, uy = (x + 0.5 - 128) / DIAL_UNIT, (128 - y - 0.5) / DIAL_UNIT
+        r = np.hypot(ux, uy)
+        b = np.degrees(np.arctan2(ux, uy))
+        band = (r > NUMERAL_BAND[0]) & (r < NUMERAL_BAND[1])
+        for res_id, name in DIAL_FACES:
+            law = laws[name]
+            grey = self.dial_grey(res_id).astype(float)
+            ratios = []
+            for value, text in zip((0.0, 1.0), PRINTED_ENDS[name]):
+                # From the end mark 12 degrees out into the gap and 13 degrees into the
+                # scale, short of the next numeral.
+                d = (b - needle_bearing(law, value) + 180.0) % 360.0 - 180.0
+                inward = d if value == 0.0 else -d
+                sector = band & (inward > -12.0) & (inward < 13.0)
+                area = grey[sector]
+                ratios.append((area - np.median(area)).clip(0).sum() / digit_ink(text))
+            with self.subTest(face=name, ends=PRINTED_ENDS[name]):
+                self.assertGreater(min(ratios), 0, "numerals at both ends")
+                self.assertTrue(0.7 < ratios[1] / ratios[0] < 1.1,
+                                "ink ratio end / start %.2f" % (ratios[1] / ratios[0]))
+
+    def test_dial_faces_are_dark_where_the_needle_sweeps(self):
+        laws = dial_laws()
+        y, x = np.mgrid[0:256, 0:256]
+        ux, uy = (x + 0.5 - 128) / DIAL_UNIT, (128 - y - 0.5) / DIAL_UNIT
+        r = np.hypot(ux, uy)
+        b = np.degrees(np.arctan2(ux, uy))
+        for res_id, name in DIAL_FACES:
+            rgb = self.dib[res_id].rgba[:, :, :3].astype(int)
+            grey = rgb.max(axis=2)
+            law = laws[name]
+            frac = ((b - needle_bearing(law, 0)) % 360.0) / math.degrees(law[1])
+            swept = (r > 15) & (r < 58) & (frac <= 1)
+            with self.subTest(face=name):
+                self.assertLess(np.median(grey[r < 70]), 25, "a near-black face")
+                self.assertLess((grey[swept] > 128).mean(), 0.15, "mostly dark under the needle")
+                self.assertGreater((grey[(r > 59) & (r < 70)] > 200).mean(), 0.05, "white marks")
+                self.assertLessEqual(int((rgb.max(axis=2) - rgb.min(axis=2)).max()), 8,
+                                     "white and greys only")
+                self.assertGreater(int(grey[(r > 72.3) & (r < 73.7)].min()), 45, "a bezel ring")
+
+    def test_sub_dials_have_ten_marks_round_their_pointer_pivot(self):
+        pivots = sub_dial_pivots()
+        bearings = np.arange(0.0, 360.0, 0.25)
+        y, x = np.mgrid[0:256, 0:256]
+        for res_id, pivot in SUB_DIALS:
+            cx, cy = pivots[pivot]
+            grey = self.dial_grey(res_id)
+            with self.subTest(pivot=pivot):
+                runs = bright_runs(sample(grey, cx, cy, SUB_MARK_RADIUS, bearings), bearings)
+                self.assertEqual(len(runs), 10, "ten marks")
+                for k, (centre, _) in enumerate(sorted(runs, key=lambda run: (run[0] + 18) % 360)):
+                    off = (centre - 36.0 * k + 180.0) % 360.0 - 180.0
+                    self.assertLess(abs(off), 1.5, "mark %d at %.1f degrees" % (k, centre))
+                widest = max(runs, key=lambda run: run[1])[0]
+                self.assertLess(min(widest, 360 - widest), 1.5, "the 0 mark is the bold one")
+                ring = np.max([sample(grey, cx, cy, r, bearings[::20])
+                               for r in np.arange(SUB_RING_BAND[0], SUB_RING_BAND[1], 0.1)], axis=0)
+                self.assertGreater(ring.min(), 150, "a ring round the marks")
+                inside = [sample(grey, cx, cy, r, bearings).max()
+                          for r in np.arange(0.5, SUB_DARK_RADIUS, 0.5)]
+                self.assertLess(max(inside), 60, "dark round the pointer's pivot")
+                around = [sample(grey, cx, cy, r, bearings).max() for r in SUB_CLEAR_RADII]
+                self.assertLess(max(around), 60, "the main face keeps clear of the sub-dial")
+            # Numerals at the even marks, just outside the ring. The digits differ in ink
+            # (2 < 4 < 6 < 0 < 8): each numeral's ink, against the same digit drawn large,
+            # tells which digit stands at which mark.
+            ux = (x + 0.5 - 128) / DIAL_UNIT - cx
+            uy = (128 - y - 0.5) / DIAL_UNIT - cy
+            r = np.hypot(ux, uy)
+            b = np.degrees(np.arctan2(ux, uy))
+            band = (r > SUB_NUMERAL_BAND[0]) & (r < SUB_NUMERAL_BAND[1])
+            ratios = {}
+            for k in range(10):
+                off = np.abs((b - 36.0 * k + 180.0) % 360.0 - 180.0)
+                with self.subTest(pivot=pivot, mark=k):
+                    if k % 2:
+                        self.assertLess(grey[band & (off < 10)].max(), 60, "no numeral at odd marks")
+                        continue
+                    area = grey[band & (off < 25)].astype(float)
+                    self.assertGreater(area.max(), 150, "a numeral at even marks")
+                    ratios[k] = (area - np.median(area)).clip(0).sum() / digit_ink(str(k))
+            middle = float(np.median(list(ratios.values()))) if ratios else 0.0
+            for k, ratio in ratios.items():
+                with self.subTest(pivot=pivot, digit=k):
+                    self.assertAlmostEqual(ratio / middle, 1.0, delta=0.05,
+                                           msg="digit %d at mark %d, clockwise from the top"
+                                           % (k, k))
+
+    def test_needle_shows_against_a_dark_face_in_the_upper_half(self):
+        # Lettering keeps to the lower half and the numerals to the rim, so a needle in the
+        # upper half of its dial crosses only black between the pivot and the numerals.
+        laws = dial_laws()
+        radii = np.arange(NEEDLE_CLEAR[0], NEEDLE_CLEAR[1], 0.5)
+        for res_id, name in DIAL_FACES:
+            law = laws[name]
+            grey = self.dial_grey(res_id)
+            bearings = [needle_bearing(law, v) for v in np.linspace(0.0, 1.0, 401)]
+            upper = [d for d in bearings if math.cos(math.radians(d)) > 0.05]
+            with self.subTest(face=name):
+                self.assertTrue(upper)
+                worst = max(sample(grey, 0, 0, r, upper).max() for r in radii)
+                self.assertLess(worst, 60)
+
     # --- determinism and the resource files ---
 
     def test_two_runs_write_the_same_bytes(self):
@@ -501,6 +781,38 @@ def parse_res(data):
         at += header_size + size
         at = (at + 3) & ~3
     return found
+
+
+class DialLawReader(unittest.TestCase):
+    """The engine dials' reader of the DLL's law table, on lines the table may hold."""
+
+    def test_lines_of_the_law_table(self):
+        from pictures import engine_dials
+        # (line, {face: (Start, Span)} read from it)
+        cases = (
+            ("DIAL_LAW(ALaw, AFace, -0.7853982f, 5.497787143782138f)  // 315 degrees",
+             {"AFace": (-0.7853982, 5.497787143782138)}),
+            ("DIAL_LAW(ALaw,AFace,0.0f,4.712389f)", {"AFace": (0.0, 4.712389)}),
+            ("  DIAL_LAW( ALaw , AFace ,  3.983714F ,  4.320039 )", {"AFace": (3.983714, 4.320039)}),
+            ("DIAL_LAW(ALaw, AFace, -1.5e0f, 2.5E+0f)", {"AFace": (-1.5, 2.5)}),
+            ("// DIAL_LAW(ALaw, AFace, 1.0f, 2.0f)", {}),
+            ("#define DIAL_LAW(name, face, start, span) const DialLaw name = {start, span};", {}),
+        )
+        folder = tempfile.mkdtemp(prefix="artgen-laws-")
+        try:
+            path = os.path.join(folder, "laws.h")
+            for line, expected in cases:
+                with self.subTest(line=line):
+                    with open(path, "w") as f:
+                        f.write("DIAL_LAW(OtherLaw, OtherFace, 1.0f, 1.0f)\n" + line + "\n")
+                    got = engine_dials.read_laws(path)
+                    got.pop("OtherFace")
+                    self.assertEqual(sorted(got), sorted(expected))
+                    for face, (start, span) in expected.items():
+                        self.assertAlmostEqual(got[face][0], start, places=6)
+                        self.assertAlmostEqual(got[face][1], span, places=6)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 class BmpWriter(unittest.TestCase):
