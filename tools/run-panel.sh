@@ -48,7 +48,7 @@ if [ $headless = 1 ]; then
   mkdir -p "$shots"
   (
     elapsed=0
-    for t in 2 $(awk -v s="$seconds" 'BEGIN { print int(s / 2), int(s) - 1 }'); do
+    for t in 4 $(awk -v s="$seconds" 'BEGIN { print int(s / 2), int(s) - 1 }'); do
       [ "$t" -gt "$elapsed" ] || continue
       sleep $(( t - elapsed )); elapsed=$t
       import -window root -crop "${ww}x${wh}+$(( wl < 0 ? 0 : wl ))+$(( wt < 0 ? 0 : wt ))" \
