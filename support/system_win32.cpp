@@ -28,16 +28,28 @@ static bool WriteAndClose(HANDLE file, const char* data, size_t size) {
     return ok && written == size;
 }
 
+// Other writers are kept out while a line is written, readers are not: a user watching the
+// log in a viewer must not make the module lose its lines. A program that holds the file
+// without sharing still keeps the module out; a line waits a moment for it, then is lost.
+static HANDLE OpenForWriting(const char* fileName, DWORD disposition) {
+    for (int attempt = 0;; ++attempt) {
+        HANDLE file = CreateFileA(fileName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || attempt == 2 ||
+            GetLastError() != ERROR_SHARING_VIOLATION)
+            return file;
+        Sleep(1);
+    }
+}
+
 bool CreateFileWith(const char* fileName, const char* data, size_t size) {
-    HANDLE file = CreateFileA(fileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = OpenForWriting(fileName, CREATE_ALWAYS);
     if (file == INVALID_HANDLE_VALUE) return false;
     return WriteAndClose(file, data, size);
 }
 
 bool AppendToFile(const char* fileName, const char* data, size_t size) {
-    HANDLE file = CreateFileA(fileName, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = OpenForWriting(fileName, OPEN_EXISTING);
     if (file == INVALID_HANDLE_VALUE) return false;
     SetFilePointer(file, 0, nullptr, FILE_END);
     return WriteAndClose(file, data, size);

@@ -47,5 +47,19 @@ T.case("a long text is cut to one line of at most 2048 bytes", function()
   if added[2] then T.eq(added[2].msg, "next line", "line after the long one") end
 end)
 
+T.case("no line is lost while a viewer holds the log open", function()
+  local mark = T.log_mark()
+  local viewer = io.open(T.LOG, "rb")  -- as a log viewer has it: open for reading
+  T.check(viewer ~= nil, "the log could not be opened for reading")
+  for i = 1, 200 do Panels.Protocol(48, "line " .. i) end
+  if viewer then viewer:close() end
+  local ours = {}
+  for _, e in ipairs(T.log_since(mark)) do
+    if e.cat == 0x30 and e.msg:find("^line %d+$") then ours[#ours + 1] = e.msg end
+  end
+  T.eq(#ours, 200, "lines written while the log was open for reading")
+  T.eq(ours[200], "line 200", "last line")
+end)
+
 Panels.EOapp()
 T.done()
