@@ -225,8 +225,9 @@ local function describe(cat, msg)
 end
 
 -- Checks that `entries` are the `expected` lines ({cat, msg} pairs) in this order. Window
--- lines (category 1) and debug view lines (0xff) may come in between; after the last expected
--- line too unless `closed` (then nothing may follow).
+-- lines (category 1), board lines (0x40, from the board threads at their own pace) and debug
+-- view lines (0xff) may come in between; after the last expected line too unless `closed`
+-- (then nothing may follow).
 function T.log_is(entries, expected, what, closed)
   what = what and what .. ": " or ""
   local i = 1
@@ -234,7 +235,7 @@ function T.log_is(entries, expected, what, closed)
     local x = expected[i]
     if x and e.cat == x[1] and e.msg == x[2] then
       i = i + 1
-    elseif (i <= #expected or not closed) and (e.cat == 1 or e.cat == 0xff) then
+    elseif (i <= #expected or not closed) and (e.cat == 1 or e.cat == 0x40 or e.cat == 0xff) then
       -- tolerated
     else
       T.fail(what .. "unexpected log line " .. describe(e.cat, e.msg) ..

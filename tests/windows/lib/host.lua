@@ -6,8 +6,9 @@
 --   FAIL <detail>     one line for each failed check
 --   <text>            the lines the step returned
 -- The Get functions are left to the steps: a value the panel hands out is handed out once,
--- and the steps are there to see it. The host ends after a step that called H.stop(), or by
--- itself when no step has come for a minute (the driver is gone).
+-- and the steps are there to see it. H.feed is the cycle fed ten times a second: a step may
+-- put its own in its place, or nil to feed nothing. The host ends after a step that called
+-- H.stop(), or by itself when no step has come for a minute (the driver is gone).
 T = dofile("check.lua")
 H = {}
 
@@ -35,10 +36,12 @@ local function feed()
   Panels.ADIStatus(0, 0, 0, 0, 0, 0, 0, 0, 1, 1)
 end
 
+H.feed = feed
+
 local next_feed = clock()
 local function feed_when_due()
   if clock() >= next_feed then
-    feed()
+    if H.feed then H.feed() end
     next_feed = clock() + 0.1
   end
 end
