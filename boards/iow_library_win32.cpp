@@ -1,0 +1,137 @@
+// The board maker's IO-Warrior library, iowkit.dll, loaded at run time: the DLL's import
+// table names no board library, and without it the panel works as without boxes. The
+// functions are the kit's published ones, declared here.
+#include <windows.h>
+
+#include <cstdio>
+#include <new>
+
+#include "boards/iow_library.h"
+
+namespace {
+
+using IOWKIT_HANDLE = void*;
+using OpenDeviceFn = IOWKIT_HANDLE(__stdcall*)();
+using CloseDeviceFn = void(__stdcall*)(IOWKIT_HANDLE);
+using GetNumDevsFn = ULONG(__stdcall*)();
+using GetDeviceHandleFn = IOWKIT_HANDLE(__stdcall*)(ULONG numDevice);
+using GetProductIdFn = ULONG(__stdcall*)(IOWKIT_HANDLE);
+using SetTimeoutFn = BOOL(__stdcall*)(IOWKIT_HANDLE, ULONG milliseconds);
+using WriteFn = ULONG(__stdcall*)(IOWKIT_HANDLE, ULONG numPipe, PCHAR buffer, ULONG length);
+using ReadNonBlockingFn = ULONG(__stdcall*)(IOWKIT_HANDLE, ULONG numPipe, PCHAR buffer, ULONG length);
+
+constexpr ULONG PipeIoPins = 0;
+const char* const LibraryName = "iowkit.dll";
+
+class KitLibrary final : public IowLibrary {
+public:
+    explicit KitLibrary(HMODULE module) : Module_(module) {}
+    ~KitLibrary() override { FreeLibrary(Module_); }
+
+    // Resolves every function by name; false when one is missing.
+    bool Resolve() {
+        return Find("IowKitOpenDevice", OpenDevice_) && Find("IowKitCloseDevice", CloseDevice_) &&
+               Find("IowKitGetNumDevs", GetNumDevs_) &&
+               Find("IowKitGetDeviceHandle", GetDeviceHandle_) &&
+               Find("IowKitGetProductId", GetProductId_) && Find("IowKitSetTimeout", SetTimeout_) &&
+               Find("IowKitWrite", Write_) && Find("IowKitReadNonBlocking", ReadNonBlocking_);
+    }
+
+    Handle OpenDevice() override { return OpenDevice_(); }
+    uint32_t NumDevices() override { return GetNumDevs_(); }
+    Handle DeviceHandle(uint32_t number) override { return GetDeviceHandle_(number); }
+    uint32_t ProductId(Handle device) override { return GetProductId_(device); }
+    void SetTimeout(Handle device, uint32_t milliseconds) override { SetTimeout_(device, milliseconds); }
+    uint32_t Write(Handle device, const uint8_t* report, uint32_t length) override {
+        // The kit takes a plain char pointer; it does not write into the buffer.
+        return Write_(device, PipeIoPins, reinterpret_cast<PCHAR>(const_cast<uint8_t*>(report)), length);
+    }
+    uint32_t ReadNonBlocking(Handle device, uint8_t* buffer, uint32_t length) override {
+        return ReadNonBlocking_(device, PipeIoPins, reinterpret_cast<PCHAR>(buffer), length);
+    }
+    void CloseDevice(Handle first) override { CloseDevice_(first); }
+
+private:
+    template <typename F>
+    bool Find(const char* name, F& function) {
+        FARPROC found = GetProcAddress(Module_, name);
+        function = reinterpret_cast<F>(reinterpret_cast<void (*)()>(found));
+        return found != nullptr;
+    }
+
+    HMODULE Module_;
+    OpenDeviceFn OpenDevice_ = nullptr;
+    CloseDeviceFn CloseDevice_ = nullptr;
+    GetNumDevsFn GetNumDevs_ = nullptr;
+    GetDeviceHandleFn GetDeviceHandle_ = nullptr;
+    GetProductIdFn GetProductId_ = nullptr;
+    SetTimeoutFn SetTimeout_ = nullptr;
+    WriteFn Write_ = nullptr;
+    ReadNonBlockingFn ReadNonBlocking_ = nullptr;
+};
+
+// The folder part of a module's file name, with its final backslash; false when the name
+// was cut short or has no folder.
+bool FolderOfModule(HMODULE module, char* folder, DWORD size) {
+    const DWORD n = GetModuleFileNameA(module, folder, size);
+    if (n == 0 || n >= size) return false;
+    char* slash = nullptr;
+    for (char* p = folder; *p != '\0'; ++p) {
+        if (*p == '\\' || *p == '/') slash = p;
+    }
+    if (slash == nullptr) return false;
+    slash[1] = '\0';
+    return true;
+}
+
+// Loads the library from `folder` (ending in a backslash) by its full path. Its own
+// dependencies come from its folder and the system folder only; where the loader does not
+// know these flags, from the places a full-path load searches.
+HMODULE LoadFrom(const char* folder) {
+    char path[MAX_PATH * 2];
+    const int n = std::snprintf(path, sizeof path, "%s%s", folder, LibraryName);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof path) return nullptr;
+    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return nullptr;
+    HMODULE module =
+        LoadLibraryExA(path, nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (module == nullptr && GetLastError() == ERROR_INVALID_PARAMETER)
+        module = LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    return module;
+}
+
+HMODULE ThisModule() {
+    HMODULE self = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&ThisModule), &self);
+    return self;
+}
+
+HMODULE LoadKitLibrary() {
+    char folder[MAX_PATH * 2];
+    HMODULE self = ThisModule();
+    if (self != nullptr && FolderOfModule(self, folder, sizeof folder)) {
+        if (HMODULE m = LoadFrom(folder)) return m;
+    }
+    if (FolderOfModule(nullptr, folder, sizeof folder)) {  // the host program's folder
+        if (HMODULE m = LoadFrom(folder)) return m;
+    }
+    const UINT n = GetSystemDirectoryA(folder, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return nullptr;
+    folder[n] = '\\';
+    folder[n + 1] = '\0';
+    return LoadFrom(folder);
+}
+
+}  // namespace
+
+std::unique_ptr<IowLibrary> OpenIowLibrary() {
+    HMODULE module = LoadKitLibrary();
+    if (module == nullptr) return nullptr;
+    std::unique_ptr<KitLibrary> library(new (std::nothrow) KitLibrary(module));
+    if (!library) {
+        FreeLibrary(module);
+        return nullptr;
+    }
+    if (!library->Resolve()) return nullptr;  // frees the module
+    return library;
+}
