@@ -22,79 +22,20 @@ fi
 for tool in xdotool import x86_64-w64-mingw32-gcc; do
   command -v $tool >/dev/null || { echo "FAIL setup: $tool is missing (tools/setup.sh installs it)"; exit 1; }
 done
-winlua=$top/build/winlua/lua.exe
 ini=Config/Export/Brasselin.ini
 
-# panelctl.exe, built when missing or older than its source
-ctl=$top/build/wintools/panelctl.exe
-if [ ! -f "$ctl" ] || [ "$here/tools/panelctl.c" -nt "$ctl" ]; then
-  mkdir -p "$(dirname "$ctl")"
-  x86_64-w64-mingw32-gcc -O2 -s -Wall -o "$ctl.$$" "$here/tools/panelctl.c" && mv -f "$ctl.$$" "$ctl" ||
-    { echo "FAIL setup: panelctl.c does not build"; exit 1; }
-fi
-ctl() { wine "$ctl" "$@" 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+# shellcheck source=tests/windows/lib/driver.sh
+source "$here/lib/driver.sh"
+build_panelctl || { echo "FAIL setup: panelctl.c does not build"; exit 1; }
 
 # The settings: a window of 800 x 600 and one configured gauge, HSI, 100 x 50 pixels around
 # (100, 50) from the client area's centre. Every other gauge keeps its default rectangle. No
 # blank lines: Wine's profile writer drops them whenever it writes the file (Windows keeps them).
 fixture=$'; panel test settings\r\n[window]\r\nWindowRect=200 150 800 600   ; left top width height\r\n[HSI]\r\nPosDim=100 50 200 100 0.5\r\nNote=stays as it is\r\n[macros]\r\nW=800\r\n'
 printf '%s' "$fixture" >"$ini"
-cp "$here/lib/host.lua" host.lua
 
 ########################################################################################
 # Cases, steps and input
-
-failures=()
-fail() { failures+=("$*"); }
-begin() { case_name=$1; failures=(); }
-end_case() {
-  if [ ${#failures[@]} -eq 0 ]; then
-    echo "PASS $case_name"
-  else
-    local IFS=$'\x1f'
-    local joined="${failures[*]}"
-    echo "FAIL $case_name: ${joined//$'\x1f'/; }"
-  fi
-}
-
-# poll SECONDS COMMAND...: runs COMMAND every 20 ms until it succeeds; its status at the end
-poll() {
-  local limit=$(($(date +%s%N) + $1 * 1000000000))
-  shift
-  until "$@"; do
-    [ "$(date +%s%N)" -lt "$limit" ] || return 1
-    sleep 0.02
-  done
-}
-
-host_pid=
-host_broken=
-host_running() { local s; s=$(ps -o stat= -p "$host_pid" 2>/dev/null) && [[ $s != Z* ]]; }
-step_no=0
-OUT=() # the lines the last step returned
-# step LUA: has the host run LUA (a chunk that may use T and H); its FAIL lines go to the case
-step() {
-  OUT=()
-  if [ -z "$host_pid" ] || [ -n "$host_broken" ] || ! host_running; then
-    fail "the Lua host is not running or not answering"
-    return 1
-  fi
-  step_no=$((step_no + 1))
-  printf '%s\n' "$1" >"step_$step_no.part"
-  mv "step_$step_no.part" "step_$step_no.lua"
-  local out=step_$step_no.out
-  if ! poll 15 test -f "$out"; then
-    fail "step $step_no got no answer: ${1:0:60}"
-    host_broken=1
-    return 1
-  fi
-  local line status=0
-  while IFS= read -r line; do
-    line=${line%$'\r'}
-    if [[ $line == "FAIL "* ]]; then fail "${line#FAIL }"; status=1; else OUT+=("$line"); fi
-  done <"$out"
-  return $status
-}
 
 # Client-area geometry from panelctl: screen point of a point given from the client centre
 # with y upwards, as the module measures gauge positions.
@@ -130,19 +71,12 @@ ini_has() { grep -qF -- "$1" "$ini" 2>/dev/null; }
 same_file() { cmp -s <(printf '%s' "$1") "$ini"; }
 show_ini() { tr -d '\r' <"$ini" 2>/dev/null | tr '\n' '|'; }
 
-cleanup() {
-  if [ -n "$host_pid" ] && host_running; then
-    kill "$host_pid" 2>/dev/null
-    wait "$host_pid" 2>/dev/null
-  fi
-}
-trap cleanup EXIT
+trap stop_host EXIT
 
 ########################################################################################
 # The run
 
-wine "$winlua" host.lua >host.txt 2>&1 &
-host_pid=$!
+start_host
 
 begin "the window opens at WindowRect, and Wine's screen is the X screen"
 hwnd=
