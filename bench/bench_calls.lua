@@ -240,10 +240,10 @@ end
 for _, line in ipairs(rows) do print(line) end
 print()
 print(string.format("  %d of %d figures meet the %.2f x target", met, total, CALL_TARGET))
-print("  ADIStatus asks the window for a repaint while a change is not yet painted (the change")
-print("  word is cleared only when the panel paints), the Display functions at every call.")
-print("  Once the window exists, each request is a call into the window system (under Wine a")
-print("  round trip to the wine server), and it sets those figures; without a window it is free.")
+print("  ADIStatus asks the window for a repaint after a change, the Display functions at")
+print("  every call; a request is a call into the window system (under Wine a round trip to the")
+print("  wine server, some 25 us) only when the window is not already waiting for its paint.")
+print("  Ratios near 1.3 move by about 0.2 from run to run in this host.")
 
 ------------------------------------------------------------------------------------------
 -- (b) One export cycle against formatting the same values

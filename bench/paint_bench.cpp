@@ -60,6 +60,7 @@ int main() {
     for (const Case& c : cases) {
         Cycle(panel, 0.0);
         RepaintPanel(panel);  // the paint after the first cycle clears the change word
+        panel.PaintDone();
         graphics.Recorder.clearCalls();
         const int before = NativeRepaintRequests.load();
         double needle = 0.0;
@@ -71,6 +72,7 @@ int main() {
             Cycle(panel, needle);
             if (NativeRepaintRequests.load() != requests) {
                 RepaintPanel(panel);  // what the window thread does for the request
+                panel.PaintDone();
                 drawCalls += graphics.Recorder.countCalls(DeviceCall::DrawPrimitive);
                 graphics.Recorder.clearCalls();
             }

@@ -41,7 +41,9 @@ bool ZT4_AUX_WIN::Stop() {
 
 void ZT4_AUX_WIN::RequestRepaint() {
     void* hwnd = Hwnd.load(std::memory_order_acquire);
-    if (hwnd != nullptr) InvalidateWindow(hwnd);
+    if (hwnd == nullptr) return;
+    if (RepaintPending.exchange(true, std::memory_order_acq_rel)) return;
+    InvalidateWindow(hwnd);
 }
 
 bool ZT4_AUX_WIN::StoreBoxValue(uint32_t code, uint32_t value) {

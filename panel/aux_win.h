@@ -75,8 +75,12 @@ public:
     void* ThreadExitHandle = nullptr;
     bool ThreadEnded() const { return ThreadHandle.load(std::memory_order_acquire) == nullptr; }
 
-    // Invalidates the whole window without erasing; nothing while there is no window.
+    // Invalidates the whole window without erasing; nothing while there is no window. A
+    // request while the window is already waiting for its paint costs nothing more: the
+    // waiting paint draws the newest values anyway.
     void RequestRepaint();
+    // The window has been painted and validated: the next request invalidates it again.
+    void PaintDone() { RepaintPending.store(false, std::memory_order_release); }
 
     // Window-thread operations: values from the boxes, the knobs and the debug dialog.
     // Returns true when the box code asks for an immediate repaint.
@@ -113,6 +117,7 @@ public:
     int32_t WindowRect[4];  // left, top, width, height
     D3DGRAPHICS* Graphics = nullptr;
     std::atomic<void*> Hwnd{nullptr};
+    std::atomic<bool> RepaintPending{false};
     std::atomic<void*> ThreadHandle{nullptr};
     uint32_t ThreadId = 0;
     WARRIOR_INTERFACE* Warrior = nullptr;

@@ -67,10 +67,15 @@ LRESULT CALLBACK PanelWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         case WM_DESTROY:
             Log(1, "AUXwin destroyed");
             break;
-        case WM_PAINT:
+        case WM_PAINT: {
             if (!(panel->WinFlags.load(std::memory_order_acquire) & WinStopRequested))
                 RepaintPanel(*panel);
-            break;
+            // The default procedure validates the window; from then on a request must
+            // invalidate it again.
+            const LRESULT result = DefWindowProcA(hwnd, message, wParam, lParam);
+            panel->PaintDone();
+            return result;
+        }
         case WM_ERASEBKGND:
             return 1;  // never erased: the frame covers the whole window, without flicker
         case WM_MOUSEMOVE: {

@@ -14,14 +14,20 @@ if [ ! -f "$dll" ]; then
   "$top/tools/build.sh" dll || { echo "bench: the DLL did not build, nothing measured"; exit 0; }
 fi
 
+# Two work folders laid out as the simulator's: the call costs with a panel that has no
+# gauges (so that no paint competes with the script thread for the processor), the paint
+# cost with the sample layout of twelve dials. Both windows on the virtual display's screen.
 run="$top/build/bench-run"
-rm -rf "$run"
-mkdir -p "$run/Config/Export"
+paint="$top/build/bench-paint"
+rm -rf "$run" "$paint"
+mkdir -p "$run/Config/Export" "$paint/Config/Export"
 cp "$dll" "$run/Config/Export/"
-cp "$top/demo/Config/Export/Brasselin.ini" "$run/Config/Export/"
-# On the virtual display's one screen, so the panel window is on screen while it paints.
-sed -i 's/^WindowRect=.*/WindowRect=0 0 1280 1024/' "$run/Config/Export/Brasselin.ini"
+cp "$dll" "$paint/Config/Export/"
+printf '[window]\r\nWindowRect=0 0 800 600\r\n' >"$run/Config/Export/Brasselin.ini"
+sed 's/^WindowRect=.*/WindowRect=0 0 1280 1024/' "$top/demo/Config/Export/Brasselin.ini" \
+  >"$paint/Config/Export/Brasselin.ini"
 cp "$top/bench/bench_calls.lua" "$run/"
+cp "$top/bench/bench_paint.lua" "$paint/"
 
 # shellcheck source=tools/wine-env.sh
 source "$top/tools/wine-env.sh"
@@ -36,6 +42,5 @@ if [ -x "$top/build/native/paint_bench" ]; then
 else
   echo "bench: build/native/paint_bench is missing (tools/build.sh native builds it)"
 fi
-cp "$top/bench/bench_paint.lua" "$run/"
-run_lua "$run" bench_paint.lua 3 2>&1 | tr -d '\r' || echo "bench: the Lua host ended with an error"
+run_lua "$paint" bench_paint.lua 3 2>&1 | tr -d '\r' || echo "bench: the Lua host ended with an error"
 exit 0

@@ -168,17 +168,22 @@ TEST_F(PanelsTest, RepaintRequests) {
     };
     const Case cases[] = {
         {true, "Panels.DisplayVHF2frq(121500000)", 1},  // read-outs repaint, changed or not
+        // While the window waits for its paint, more requests add nothing.
+        {false, "Panels.DisplayVHF2frq(121500000) Panels.DisplayUHFmode(2)", 0},
         {true, "Panels.ADIStatus(0, 0, 0, 0, 0, 0, 0, 1, 1, 1)", 0},
         {true, "Panels.EngineStatus(0.5)", 0},  // marked, drawn at the next ADIStatus
         {false, "Panels.ADIStatus(0, 0, 0, 0, 0, 0, 0, 1, 1, 1)", 1},
-        {false, "Panels.ADIStatus(0, 0, 0, 0, 0, 0, 0, 1, 1, 1)", 1},  // until painted
+        {false, "Panels.ADIStatus(0, 0, 0, 0, 0, 0, 0, 1, 1, 1)", 0},  // paint still to come
         {true, "Panels.HSIdirections(0, 0, 0, 0, 0, 0, 0, 12)", 0},
         {false, "Panels.ADIStatus(0, 0, 0, 0, 0, 0, 0, 1, 1, 1)", 0},
         {true, "Panels.CautionFlags(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0/0) "
                "Panels.ADIStatus(0, 0, 0, 0, 0, 0, 0, 1, 1, 1)", 1},
     };
     for (const auto& c : cases) {
-        if (c.painted) ThePanel->State.ClearDirty();
+        if (c.painted) {  // as the window's paint does
+            ThePanel->State.ClearDirty();
+            ThePanel->PaintDone();
+        }
         const int before = NativeRepaintRequests.load();
         Run(c.calls);
         EXPECT_EQ(NativeRepaintRequests.load() - before, c.repaints) << c.calls;
