@@ -58,15 +58,7 @@ function B.take(name, idle, seconds)
 end
 
 -- The log's entries, read without judging the file's form (T.read_log does that).
-function B.entries()
-  local raw = T.read_file(T.LOG) or ""
-  local list = {}
-  for line in raw:gmatch("(.-)\r\n") do
-    local hex, msg = line:match("^ *(%x+) %[%d%d:%d%d:%d%d%.%d%d%d%]   (.*)$")
-    if hex then list[#list + 1] = { cat = tonumber(hex, 16), msg = msg } end
-  end
-  return list
-end
+B.entries = T.entries
 
 function B.board_lines(entries)
   local lines = {}

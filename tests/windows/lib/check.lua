@@ -205,6 +205,18 @@ function T.read_log()
   return log
 end
 
+-- The log's entries {cat, msg}, read without judging the file's form: for waiting on a line
+-- while the module may still be writing.
+function T.entries()
+  local raw = T.read_file(T.LOG) or ""
+  local list = {}
+  for line in raw:gmatch("(.-)\r\n") do
+    local hex, msg = line:match("^ *(%x+) %[%d%d:%d%d:%d%d%.%d%d%d%]   (.*)$")
+    if hex then list[#list + 1] = { cat = tonumber(hex, 16), msg = msg } end
+  end
+  return list
+end
+
 -- The entries added to the log after `mark` (a count of entries from an earlier read).
 function T.log_since(mark)
   local log = T.read_log()

@@ -59,15 +59,7 @@ function H.wait(cond, seconds)
 end
 
 -- The log's entries {cat, msg}, read without judging its form (T.read_log does that).
-function H.entries()
-  local raw = T.read_file(T.LOG) or ""
-  local list = {}
-  for line in raw:gmatch("(.-)\r\n") do
-    local hex, msg = line:match("^ *(%x+) %[%d%d:%d%d:%d%d%.%d%d%d%]   (.*)$")
-    if hex then list[#list + 1] = { cat = tonumber(hex, 16), msg = msg } end
-  end
-  return list
-end
+H.entries = T.entries
 
 -- Waits until the log holds `count` (default 1) lines (cat, msg); true when it does.
 function H.wait_line(cat, msg, count, seconds)
