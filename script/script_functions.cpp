@@ -83,7 +83,7 @@ int GetBox2mode(lua_State* L) {
 }
 
 // The radio read-outs: stored as given and drawn at once, changed or not.
-template <typename Field, Field PanelState::*Member, bool NeedsEnabled, bool Truncated>
+template <typename Field, Field PanelState::*Member, bool NeedsEnabled>
 int DisplayRadio(lua_State* L) {
     if (NeedsEnabled && !ModuleEnabled) return 0;
     if (!ThePanel) return 0;
@@ -280,17 +280,17 @@ const luaL_Reg PanelsFunctions[] = {
     {"GetBox1Data", GetBox1Data},
     {"GetBox1master", GetBox1master},
     {"GetBox2master", GetBox2master},
-    {"DisplayVHF1frq", DisplayRadio<RUnsigned, &PanelState::VHF1frq, false, false>},
+    {"DisplayVHF1frq", DisplayRadio<RUnsigned, &PanelState::VHF1frq, false>},
     {"GetBox2Data", GetBox2Data},
     {"GetBox2mode", GetBox2mode},
-    {"DisplayUHFfrq", DisplayRadio<RUnsigned, &PanelState::UHFfrq, true, false>},
-    {"DisplayVHF2frq", DisplayRadio<RUnsigned, &PanelState::VHF2frq, true, false>},
-    {"DisplayVHF1master", DisplayRadio<RInt, &PanelState::VHF1master, true, true>},
-    {"DisplayVHF1mode", DisplayRadio<RInt, &PanelState::VHF1mode, true, true>},
-    {"DisplayVHF2master", DisplayRadio<RInt, &PanelState::VHF2master, true, true>},
-    {"DisplayVHF2mode", DisplayRadio<RInt, &PanelState::VHF2mode, true, true>},
-    {"DisplayUHFmaster", DisplayRadio<RInt, &PanelState::UHFmaster, true, true>},
-    {"DisplayUHFmode", DisplayRadio<RInt, &PanelState::UHFmode, true, true>},
+    {"DisplayUHFfrq", DisplayRadio<RUnsigned, &PanelState::UHFfrq, true>},
+    {"DisplayVHF2frq", DisplayRadio<RUnsigned, &PanelState::VHF2frq, true>},
+    {"DisplayVHF1master", DisplayRadio<RInt, &PanelState::VHF1master, true>},
+    {"DisplayVHF1mode", DisplayRadio<RInt, &PanelState::VHF1mode, true>},
+    {"DisplayVHF2master", DisplayRadio<RInt, &PanelState::VHF2master, true>},
+    {"DisplayVHF2mode", DisplayRadio<RInt, &PanelState::VHF2mode, true>},
+    {"DisplayUHFmaster", DisplayRadio<RInt, &PanelState::UHFmaster, true>},
+    {"DisplayUHFmode", DisplayRadio<RInt, &PanelState::UHFmode, true>},
     {"GetCrsDev", GetCrsDev},
     {"GetHdgBug", GetHdgBug},
     {"GetAltimeter", GetAltimeter},
