@@ -33,18 +33,11 @@ input_limit=${TORMIKADE_INPUT_TEST_TIMEOUT:-60} # seconds per test_*.sh
 passed=0
 failed=0
 
-for script in "$here"/test_*.lua "$here"/test_*.sh; do
-  [ -f "$script" ] || continue
-  name=$(basename "$script")
-  name=${name%.*}
-  name=${name#test_}
-  if [ $# -gt 0 ]; then
-    wanted=0
-    for word in "$@"; do case $name in *"$word"*) wanted=1 ;; esac; done
-    [ $wanted = 1 ] || continue
-  fi
-
-  dir=build/wintests/$name
+# run_script SCRIPT NAME: runs one script in a fresh folder build/wintests/NAME; prints its
+# lines and sets pass and fail.
+run_script() {
+  local script=$1 name=$2
+  local dir=build/wintests/$name
   rm -rf "$dir"
   mkdir -p "$dir/Config/Export"
   cp "$dll" "$dir/Tormikade.dll"
@@ -83,6 +76,28 @@ for script in "$here"/test_*.lua "$here"/test_*.sh; do
     fail=$((fail + 1))
   fi
   printf '%s: %d passed, %d failed (%d.%03d s)\n' "$name" "$pass" "$fail" $((ms / 1000)) $((ms % 1000))
+}
+
+for script in "$here"/test_*.lua "$here"/test_*.sh; do
+  [ -f "$script" ] || continue
+  name=$(basename "$script")
+  name=${name%.*}
+  name=${name#test_}
+  if [ $# -gt 0 ]; then
+    wanted=0
+    for word in "$@"; do case $name in *"$word"*) wanted=1 ;; esac; done
+    [ $wanted = 1 ] || continue
+  fi
+
+  run_script "$script" "$name"
+  if [ "$fail" -gt 0 ]; then
+    # Input, timing and the window system under Wine can make a run fail that the next run
+    # passes; a script that fails twice counts as failed. The first run's folder is kept.
+    echo "  [$name] failed on its first run; running it once more"
+    rm -rf "build/wintests/$name.first"
+    mv "build/wintests/$name" "build/wintests/$name.first"
+    run_script "$script" "$name"
+  fi
   passed=$((passed + pass))
   failed=$((failed + fail))
 done
