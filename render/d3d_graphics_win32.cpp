@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "render/bitmap_alpha.h"
 #include "render/d3d_graphics.h"
 #include "script/module.h"
 #include "support/app_rep.h"
@@ -72,6 +73,7 @@ public:
 
 private:
     void SetupStencilMask();
+    IDirect3DTexture9* CreateAlphaTexture(const BgraPicture& picture);
     void SetupCamera(float width, float height);
 
     D3DPRESENT_PARAMETERS PresentParams;
@@ -188,13 +190,81 @@ void D3D9Graphics::EndFrame() {
     Device->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
+// Formats whose texels carry an alpha the blending can use.
+bool FormatHasAlpha(D3DFORMAT format) {
+    switch (format) {
+    case D3DFMT_A8R8G8B8: case D3DFMT_A1R5G5B5: case D3DFMT_A4R4G4B4: case D3DFMT_A8R3G3B2:
+    case D3DFMT_A2B10G10R10: case D3DFMT_A8B8G8R8: case D3DFMT_A2R10G10B10:
+    case D3DFMT_A16B16G16R16: case D3DFMT_A8: case D3DFMT_A8L8: case D3DFMT_A4L4:
+    case D3DFMT_DXT2: case D3DFMT_DXT3: case D3DFMT_DXT4: case D3DFMT_DXT5:
+    case D3DFMT_A16B16G16R16F: case D3DFMT_A32B32G32R32F:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The pixels of a BITMAP resource of the module, when it is a 32-bit picture.
+bool ReadResourceBitmap32(HMODULE module, uint16_t resourceId, BgraPicture& picture) {
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(resourceId), MAKEINTRESOURCEA(2));
+    if (found == nullptr) return false;
+    HGLOBAL loaded = LoadResource(module, found);
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (data == nullptr) return false;
+    return ReadBitmap32(static_cast<const uint8_t*>(data), SizeofResource(module, found), picture);
+}
+
 GpuTexture* D3D9Graphics::CreateTextureFromResource(void* module, uint16_t resourceId) {
     if (Device == nullptr) return nullptr;
     IDirect3DTexture9* texture = nullptr;
     if (FAILED(D3DXCreateTextureFromResourceA(Device, static_cast<HMODULE>(module),
                                               MAKEINTRESOURCEA(resourceId), &texture)))
+        texture = nullptr;
+    D3DSURFACE_DESC desc;
+    if (texture && SUCCEEDED(texture->GetLevelDesc(0, &desc)) && FormatHasAlpha(desc.Format))
+        return reinterpret_cast<GpuTexture*>(texture);
+    // A loader may take the fourth byte of a 32-bit bitmap for padding (Wine's D3DX makes
+    // such pictures X8R8G8B8): the transparent backgrounds of knobs, bezels, masks and
+    // legends would draw opaque. Such a picture is built here from its own pixels instead.
+    BgraPicture picture;
+    if (!ReadResourceBitmap32(static_cast<HMODULE>(module), resourceId, picture))
+        return reinterpret_cast<GpuTexture*>(texture);  // no alpha to keep
+    IDirect3DTexture9* withAlpha = CreateAlphaTexture(picture);
+    if (withAlpha == nullptr) {
+        if (TheLog) TheLog->Log(1, "Texture %u drawn without its transparency", resourceId);
+        return reinterpret_cast<GpuTexture*>(texture);
+    }
+    if (texture) texture->Release();
+    return reinterpret_cast<GpuTexture*>(withAlpha);
+}
+
+// An A8R8G8B8 texture of the picture, scaled to powers of two, with a full mipmap chain, in
+// the managed pool like the loader's own textures.
+IDirect3DTexture9* D3D9Graphics::CreateAlphaTexture(const BgraPicture& picture) {
+    const UINT width = NextPowerOfTwo(picture.Width), height = NextPowerOfTwo(picture.Height);
+    const UINT levels = MipLevelCount(width, height);
+    IDirect3DTexture9* texture = nullptr;
+    if (FAILED(Device->CreateTexture(width, height, levels, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                     &texture, nullptr)))
         return nullptr;
-    return reinterpret_cast<GpuTexture*>(texture);
+    BgraPicture level = (width == picture.Width && height == picture.Height)
+                            ? picture
+                            : ScalePicture(picture, width, height);
+    const UINT made = texture->GetLevelCount();
+    for (UINT i = 0; i < made; ++i) {
+        D3DLOCKED_RECT locked;
+        if (FAILED(texture->LockRect(i, &locked, nullptr, 0))) {
+            texture->Release();
+            return nullptr;
+        }
+        const size_t rowBytes = size_t{level.Width} * 4;
+        for (UINT y = 0; y < level.Height; ++y)
+            std::memcpy(static_cast<uint8_t*>(locked.pBits) + size_t{y} * locked.Pitch,
+                        &level.Pixels[y * rowBytes], rowBytes);
+        texture->UnlockRect(i);
+        if (i + 1 < made) level = HalvePicture(level);
+    }
+    return texture;
 }
 
 void D3D9Graphics::ReleaseTexture(GpuTexture* texture) {

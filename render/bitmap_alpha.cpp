@@ -1,0 +1,136 @@
+#include "render/bitmap_alpha.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+uint32_t ReadU32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+constexpr uint32_t InfoHeaderSize = 40;
+constexpr uint32_t CompressionNone = 0;  // BI_RGB
+
+// Alpha-weighted sum of colours; divides back into straight alpha at the end.
+struct Accumulator {
+    double B = 0, G = 0, R = 0, A = 0, Weight = 0;
+    void Add(const uint8_t* p, double w) {
+        const double a = p[3] * w;
+        B += p[0] * a;
+        G += p[1] * a;
+        R += p[2] * a;
+        A += a;
+        Weight += w;
+    }
+    void Store(uint8_t* out) const {
+        auto byte = [](double v) {
+            return static_cast<uint8_t>(std::min(255.0, std::max(0.0, std::floor(v + 0.5))));
+        };
+        if (A > 0) {
+            out[0] = byte(B / A);
+            out[1] = byte(G / A);
+            out[2] = byte(R / A);
+        } else {
+            out[0] = out[1] = out[2] = 0;
+        }
+        out[3] = Weight > 0 ? byte(A / Weight) : 0;
+    }
+};
+}  // namespace
+
+bool ReadBitmap32(const uint8_t* data, size_t size, BgraPicture& out) {
+    if (data == nullptr || size < InfoHeaderSize) return false;
+    const uint32_t headerSize = ReadU32(data);
+    if (headerSize < InfoHeaderSize || headerSize > size) return false;
+    const int32_t width = static_cast<int32_t>(ReadU32(data + 4));
+    const int32_t height = static_cast<int32_t>(ReadU32(data + 8));
+    const uint16_t bits = ReadU16(data + 14);
+    const uint32_t compression = ReadU32(data + 16);
+    const uint32_t coloursUsed = ReadU32(data + 32);
+    if (bits != 32 || compression != CompressionNone) return false;
+    if (width <= 0 || height == 0 || height == INT32_MIN) return false;
+    const uint64_t w = static_cast<uint64_t>(width);
+    const uint64_t h = static_cast<uint64_t>(height < 0 ? -int64_t{height} : height);
+    if (w > 16384 || h > 16384 || coloursUsed > 256) return false;
+    const uint64_t offset = uint64_t{headerSize} + uint64_t{coloursUsed} * 4;
+    const uint64_t rowBytes = w * 4;
+    if (offset + rowBytes * h > size) return false;
+
+    out.Width = static_cast<uint32_t>(w);
+    out.Height = static_cast<uint32_t>(h);
+    out.Pixels.resize(rowBytes * h);
+    const bool bottomUp = height > 0;
+    for (uint64_t y = 0; y < h; ++y) {
+        const uint64_t from = bottomUp ? h - 1 - y : y;
+        std::memcpy(&out.Pixels[y * rowBytes], data + offset + from * rowBytes, rowBytes);
+    }
+    return true;
+}
+
+uint32_t NextPowerOfTwo(uint32_t n) {
+    uint32_t p = 1;
+    while (p < n && p < (1u << 31)) p <<= 1;
+    return p;
+}
+
+uint32_t MipLevelCount(uint32_t width, uint32_t height) {
+    uint32_t levels = 1;
+    for (uint32_t size = std::max(width, height); size > 1; size >>= 1) ++levels;
+    return levels;
+}
+
+BgraPicture ScalePicture(const BgraPicture& in, uint32_t width, uint32_t height) {
+    BgraPicture out;
+    out.Width = width;
+    out.Height = height;
+    out.Pixels.assign(size_t{width} * height * 4, 0);
+    if (in.Width == 0 || in.Height == 0) return out;
+    // Pixel centres map to pixel centres: u = (x + 0.5) / width over the whole picture.
+    auto source = [](uint32_t i, uint32_t to, uint32_t from, uint32_t& i0, uint32_t& i1,
+                     double& t) {
+        double s = (i + 0.5) * from / to - 0.5;
+        s = std::max(0.0, std::min(s, static_cast<double>(from - 1)));
+        i0 = static_cast<uint32_t>(std::floor(s));
+        i1 = std::min(i0 + 1, from - 1);
+        t = s - i0;
+    };
+    for (uint32_t y = 0; y < height; ++y) {
+        uint32_t y0, y1;
+        double ty;
+        source(y, height, in.Height, y0, y1, ty);
+        for (uint32_t x = 0; x < width; ++x) {
+            uint32_t x0, x1;
+            double tx;
+            source(x, width, in.Width, x0, x1, tx);
+            Accumulator sum;
+            sum.Add(in.At(x0, y0), (1 - tx) * (1 - ty));
+            sum.Add(in.At(x1, y0), tx * (1 - ty));
+            sum.Add(in.At(x0, y1), (1 - tx) * ty);
+            sum.Add(in.At(x1, y1), tx * ty);
+            sum.Store(&out.Pixels[(size_t{y} * width + x) * 4]);
+        }
+    }
+    return out;
+}
+
+BgraPicture HalvePicture(const BgraPicture& in) {
+    BgraPicture out;
+    out.Width = std::max(1u, in.Width / 2);
+    out.Height = std::max(1u, in.Height / 2);
+    out.Pixels.assign(size_t{out.Width} * out.Height * 4, 0);
+    for (uint32_t y = 0; y < out.Height; ++y) {
+        for (uint32_t x = 0; x < out.Width; ++x) {
+            Accumulator sum;
+            for (uint32_t dy = 0; dy < 2; ++dy)
+                for (uint32_t dx = 0; dx < 2; ++dx) {
+                    const uint32_t sx = std::min(2 * x + dx, in.Width - 1);
+                    const uint32_t sy = std::min(2 * y + dy, in.Height - 1);
+                    sum.Add(in.At(sx, sy), 1.0);
+                }
+            sum.Store(&out.Pixels[(size_t{y} * out.Width + x) * 4]);
+        }
+    }
+    return out;
+}

@@ -1,0 +1,130 @@
+// 32-bit bitmap resources turned into textures with their alpha: reading the resource, the
+// scaling to powers of two and the mipmap chain.
+#include "render/bitmap_alpha.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A BITMAP resource as the DLL carries it: a 40-byte information header, then the rows.
+std::vector<uint8_t> Resource(int32_t width, int32_t height, uint16_t bits,
+                              const std::vector<uint32_t>& bgraRowsAsStored,
+                              uint32_t compression = 0) {
+    std::vector<uint8_t> data(40, 0);
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&data[at], &v, 4); };
+    put32(0, 40);
+    put32(4, static_cast<uint32_t>(width));
+    put32(8, static_cast<uint32_t>(height));
+    data[12] = 1;
+    std::memcpy(&data[14], &bits, 2);
+    put32(16, compression);
+    for (uint32_t p : bgraRowsAsStored)
+        for (int i = 0; i < 4; ++i) data.push_back(static_cast<uint8_t>(p >> (8 * i)));
+    return data;
+}
+
+uint32_t Pixel(const BgraPicture& p, uint32_t x, uint32_t y) {
+    const uint8_t* q = p.At(x, y);
+    return uint32_t{q[0]} | uint32_t{q[1]} << 8 | uint32_t{q[2]} << 16 | uint32_t{q[3]} << 24;
+}
+
+TEST(BitmapAlpha, ReadsUprightPixelsWithTheirAlpha) {
+    // 2 x 2, stored bottom row first: the top row is red opaque, then transparent.
+    const uint32_t red = 0xFFFF0000, clear = 0x00000000, green = 0x8000FF00, blue = 0xFF0000FF;
+    BgraPicture picture;
+    ASSERT_TRUE(ReadBitmap32(Resource(2, 2, 32, {green, blue, red, clear}).data(), 56, picture));
+    EXPECT_EQ(picture.Width, 2u);
+    EXPECT_EQ(picture.Height, 2u);
+    EXPECT_EQ(Pixel(picture, 0, 0), red);
+    EXPECT_EQ(Pixel(picture, 1, 0), clear);
+    EXPECT_EQ(Pixel(picture, 0, 1), green);
+    EXPECT_EQ(Pixel(picture, 1, 1), blue);
+    // A top-down bitmap (negative height) is already upright.
+    ASSERT_TRUE(ReadBitmap32(Resource(2, -2, 32, {green, blue, red, clear}).data(), 56, picture));
+    EXPECT_EQ(Pixel(picture, 0, 0), green);
+}
+
+TEST(BitmapAlpha, RefusesWhatIsNoWhole32BitPicture) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+        size_t size;
+    };
+    const std::vector<uint32_t> four(4, 0xFFFFFFFF);
+    std::vector<uint8_t> shortHeader = Resource(2, 2, 32, four);
+    shortHeader[0] = 12;  // an old-style core header
+    const Case cases[] = {
+        {"24-bit picture", Resource(2, 2, 24, four), 56},
+        {"compressed", Resource(2, 2, 32, four, 3), 56},
+        {"rows cut short", Resource(2, 2, 32, four), 55},
+        {"header only", Resource(2, 2, 32, {}), 40},
+        {"no width", Resource(0, 2, 32, four), 56},
+        {"core header", shortHeader, 56},
+        {"huge height", Resource(2, 0x7FFFFFFF, 32, four), 56},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BgraPicture picture;
+        EXPECT_FALSE(ReadBitmap32(c.data.data(), c.size, picture));
+    }
+    BgraPicture picture;
+    EXPECT_FALSE(ReadBitmap32(nullptr, 0, picture));
+}
+
+TEST(BitmapAlpha, ScalingKeepsTransparencyAndTheColourBehindIt) {
+    // 3 x 1: opaque white, transparent (with a black matte), opaque white. Scaled to 4 wide,
+    // the ends stay opaque white, and no black bleeds into the half-transparent middle.
+    BgraPicture in;
+    in.Width = 3;
+    in.Height = 1;
+    in.Pixels = {255, 255, 255, 255, 0, 0, 0, 0, 255, 255, 255, 255};
+    const BgraPicture out = ScalePicture(in, 4, 2);
+    ASSERT_EQ(out.Width, 4u);
+    ASSERT_EQ(out.Height, 2u);
+    for (uint32_t y = 0; y < 2; ++y) {
+        EXPECT_EQ(Pixel(out, 0, y), 0xFFFFFFFFu);
+        EXPECT_EQ(Pixel(out, 3, y), 0xFFFFFFFFu);
+        for (uint32_t x = 1; x <= 2; ++x) {
+            const uint8_t* p = out.At(x, y);
+            EXPECT_GT(p[3], 0);
+            EXPECT_LT(p[3], 255);
+            EXPECT_EQ(p[0], 255);  // white where anything shows
+        }
+    }
+}
+
+TEST(BitmapAlpha, MipChainRunsDownToOnePixel) {
+    EXPECT_EQ(NextPowerOfTwo(1), 1u);
+    EXPECT_EQ(NextPowerOfTwo(511), 512u);
+    EXPECT_EQ(NextPowerOfTwo(512), 512u);
+    EXPECT_EQ(NextPowerOfTwo(129), 256u);
+    EXPECT_EQ(MipLevelCount(512, 512), 10u);
+    EXPECT_EQ(MipLevelCount(64, 128), 8u);
+    EXPECT_EQ(MipLevelCount(1, 1), 1u);
+
+    // 4 x 2: left half transparent, right half opaque grey; its 2 x 1 level keeps that split
+    // and its 1 x 1 level is half transparent grey.
+    BgraPicture level;
+    level.Width = 4;
+    level.Height = 2;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const uint8_t a = x < 2 ? 0 : 255;
+            for (uint8_t c : {uint8_t(x < 2 ? 0 : 100), uint8_t(x < 2 ? 0 : 100),
+                              uint8_t(x < 2 ? 0 : 100), a})
+                level.Pixels.push_back(c);
+        }
+    level = HalvePicture(level);
+    ASSERT_EQ(level.Width, 2u);
+    ASSERT_EQ(level.Height, 1u);
+    EXPECT_EQ(Pixel(level, 0, 0), 0x00000000u);
+    EXPECT_EQ(Pixel(level, 1, 0), 0xFF646464u);
+    level = HalvePicture(level);
+    ASSERT_EQ(level.Width, 1u);
+    EXPECT_EQ(Pixel(level, 0, 0), 0x80646464u);
+}
+
+}  // namespace
