@@ -1,6 +1,7 @@
 // The paint's drawing order: every configured gauge, later ones covering earlier ones where
 // they overlap. A pair of dials is drawn under the bit of its first member.
 #include "instruments/dial_gauges.h"
+#include "instruments/flight_instruments.h"
 #include "panel/aux_win.h"
 #include "panel/repaint.h"
 
@@ -13,6 +14,9 @@ bool Configured(const ZT4_AUX_WIN& panel, int slot) {
 void DrawConfiguredGauges(ZT4_AUX_WIN& panel) {
     const PanelState& s = panel.State;
     // The radio boxes, the TACAN box and the fuel gauge come first, once they are drawn.
+    if (Configured(panel, SlotFuelGauge))
+        DrawFuelGauge(panel, panel.Slots[SlotFuelGauge].X, panel.Slots[SlotFuelGauge].Y,
+                      s.FuelStatus1, s.FuelStatus2);
     if (Configured(panel, SlotLeftFanSpeed))
         DrawDial(panel, panel.Slots[SlotLeftFanSpeed], panel.Textures.FanSpeedFace,
                  FanDialAngle(s.EngineStatus1));
@@ -24,6 +28,12 @@ void DrawConfiguredGauges(ZT4_AUX_WIN& panel) {
     if (Configured(panel, SlotEGTleft)) DrawEgtPair(panel);
     if (Configured(panel, SlotCoreRPMl)) DrawCoreRpmPair(panel);
     if (Configured(panel, SlotOilPressL)) DrawOilPressPair(panel);
+    // The HSI goes here.
+    if (Configured(panel, SlotSpeedometer)) DrawSpeedometer(panel);
+    if (Configured(panel, SlotAltimeter)) DrawAltimeter(panel);
+    if (Configured(panel, SlotVariometer)) DrawVariometer(panel);
+    if (Configured(panel, SlotAcceleratiomMeter)) DrawAccelerometer(panel);
+    if (Configured(panel, SlotAOAgauge)) DrawAoaGauge(panel);
     // Then the HSI, the flight instruments, the clock, the attitude instruments, the gear
     // panel, the tactical display and the caution lamps.
 }

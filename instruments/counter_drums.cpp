@@ -1,0 +1,115 @@
+#include "instruments/counter_drums.h"
+
+#include <cmath>
+
+#include "panel/aux_win.h"
+#include "render/d3d_graphics.h"
+
+namespace {
+constexpr float TwoPi = 6.2831855f;
+constexpr double DrumPitch = 10.714285850524902;  // width of one drum
+}  // namespace
+
+float ReduceDrumAngle(float angle) {
+    float a = std::fmod(angle, TwoPi);
+    if (a < 0.0f) a += TwoPi;
+    if (a == 0.0f) a = TwoPi;
+    return a;
+}
+
+void RollDigits(float x, float out[5]) {
+    float digit[5];
+    digit[0] = std::fmod(x, 10.0f);
+    float power = 10.0f;
+    for (int k = 1; k < 5; ++k) {
+        const float carry = digit[k - 1] > 9.0f ? std::fmod(x, 1.0f) : 0.0f;
+        digit[k] = std::floor(std::fmod(x, power * 10.0f) / power) + carry;
+        power *= 10.0f;
+    }
+    for (int k = 0; k < 5; ++k)
+        out[k] = ReduceDrumAngle(digit[k] * DrumDigitStep + DrumDigitMiddle);
+}
+
+namespace {
+void DrawDrum(ZT4_AUX_WIN& panel, const Mat4& world) {
+    DrawDevice& device = *panel.Graphics;
+    device.SetTexture(0, panel.Textures.DrumDigits);
+    device.SetStreamSource(panel.Meshes.DigitDrum);
+    device.SetWorld(world);
+    device.DrawPrimitive(PrimitiveTriangleStrip, 0, 128);
+}
+}  // namespace
+
+void DrawFuelDrum(ZT4_AUX_WIN& panel, float angle, int index) {
+    const GaugeSlot& slot = panel.Slots[SlotFuelGauge];
+    const double s = slot.Scale;
+    const float px = static_cast<float>((index * DrumPitch - 26.785715103149414) * s + slot.X);
+    const float py = static_cast<float>(36.0 * s + slot.Y);
+    const float pz = 27.999f * slot.Scale + panel.GaugeDepth;
+    DrawDrum(panel, MatrixRotationX(angle) * panel.ScaleMatrix * MatrixTranslation(px, py, pz));
+}
+
+void DrawHsiDrum(ZT4_AUX_WIN& panel, float angle, int index, float xOffset) {
+    const GaugeSlot& slot = panel.Slots[SlotHSI];
+    const double s = slot.Scale;
+    const float px = static_cast<float>((index * DrumPitch + xOffset) * s + slot.X);
+    const float py = static_cast<float>(90.0 * s + slot.Y);
+    const float pz = 33.0f * slot.Scale + panel.GaugeDepth;
+    DrawDrum(panel, MatrixRotationX(angle) * panel.ScaleMatrix * MatrixTranslation(px, py, pz));
+}
+
+void DrawScaledDrum(ZT4_AUX_WIN& panel, const GaugeSlot& slot, float value, int index,
+                    float xOffset, float yOffset, float sx, float sy, float sz) {
+    const float s = slot.Scale;
+    const float px = (index * 10.714286f * sx + xOffset) * s + slot.X;
+    const float py = s * yOffset + slot.Y;
+    const float pz = sz * 30.0f * 0.94f * s + panel.GaugeDepth;
+    const float angle = value * TwoPi + DrumDigitMiddle;
+    DrawDrum(panel, MatrixScaling(sx, sy, sz) * MatrixRotationX(angle) * panel.ScaleMatrix *
+                        MatrixTranslation(px, py, pz));
+}
+
+void DrawFuelTotal(ZT4_AUX_WIN& panel) {
+    DrawDevice& device = *panel.Graphics;
+    const float total = static_cast<float>(panel.State.FuelStatus1 + panel.State.FuelStatus2);
+    float a[5];
+    RollDigits(total, a);
+    device.SetFVF(GaugeVertexFormat);
+    device.SetMaterial(panel.Meshes.GaugeMaterial);
+    // Ten-thousands to tens; the units are not shown, a 0 stands in their place.
+    DrawFuelDrum(panel, a[4], 0);
+    DrawFuelDrum(panel, a[3], 1);
+    DrawFuelDrum(panel, a[2], 2);
+    DrawFuelDrum(panel, a[1], 3);
+    DrawFuelDrum(panel, DrumDigitMiddle, 4);
+}
+
+// Pressure setting (four small drums, a gap for the printed decimal point between the second
+// and the third), then the altitude counter: thousands, hundreds, two fixed zeros, and the
+// ten-thousands last (the altimeter shows its hatch flag instead while that is below 0.1).
+const AltimeterDrum AltimeterDrums[AltimeterDrumCount] = {
+    {AltimeterDrumValue::Status8, 0, 8.0f, -25.0f, 0.85f, 0.7f, 0.7f},
+    {AltimeterDrumValue::Status7, 1, 8.0f, -25.0f, 0.85f, 0.7f, 0.7f},
+    {AltimeterDrumValue::Status6, 2, 10.5f, -25.0f, 0.85f, 0.7f, 0.7f},
+    {AltimeterDrumValue::Status5, 3, 10.5f, -25.0f, 0.85f, 0.7f, 0.7f},
+    {AltimeterDrumValue::Status3, 1, -55.0f, 0.0f, 1.4f, 1.0f, 1.0f},
+    {AltimeterDrumValue::Status4, 2, -55.0f, 0.0f, 1.4f, 1.0f, 1.0f},
+    {AltimeterDrumValue::FixedZero, 3, -55.0f, 0.0f, 1.4f, 1.0f, 1.0f},
+    {AltimeterDrumValue::FixedZero, 4, -55.0f, 0.0f, 1.4f, 1.0f, 1.0f},
+    {AltimeterDrumValue::Status2, 0, -55.0f, 0.0f, 1.4f, 1.0f, 1.0f},
+};
+
+double AltimeterDrumPosition(const ZT4_AUX_WIN& panel, AltimeterDrumValue value) {
+    const RDouble* status = panel.State.AltimeterStatus;  // AltimeterStatus1 at index 0
+    switch (value) {
+    case AltimeterDrumValue::Status2: return status[1];
+    case AltimeterDrumValue::Status3: return status[2];
+    case AltimeterDrumValue::Status4: return status[3];
+    case AltimeterDrumValue::Status5: return status[4];
+    case AltimeterDrumValue::Status6: return status[5];
+    case AltimeterDrumValue::Status7: return status[6];
+    case AltimeterDrumValue::Status8: return status[7];
+    case AltimeterDrumValue::FixedZero: break;
+    }
+    return 0.0;
+}

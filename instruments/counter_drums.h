@@ -1,0 +1,51 @@
+#pragma once
+// Counter drums: the rolling number wheels of the fuel total, the altimeter's counter and
+// pressure-setting window and the HSI's range and course windows. Every drum is the same
+// cylinder (`DigitDrum` with `DrumDigits`, digit 0 at the top of the picture) turned about
+// its own axis so that the wanted digit faces the viewer; its axis lies behind the face by
+// less than its radius, so only a band around its front shows through the face.
+#include "panel/gauge_layout.h"
+
+class ZT4_AUX_WIN;
+
+// Angle that brings the middle of digit d (0 to 9, fractional while rolling) to the front.
+constexpr float DrumDigitStep = 0.62831855f;  // 36 degrees a digit
+constexpr float DrumDigitMiddle = 0.31415927f;
+
+// An angle reduced into (0, 2 pi]: the drums turn the same either way, only the number
+// passed on is normalised.
+float ReduceDrumAngle(float angle);
+
+// The odometer law: five drum angles, out[0] units to out[4] ten-thousands. A drum moves on
+// to its next digit only while the drum to its right passes from 9 to 0, together with the
+// units. Single precision throughout.
+void RollDigits(float x, float out[5]);
+
+// One drum of the fuel total (index 0 to 4 from the left), in the fuel gauge's slot.
+void DrawFuelDrum(ZT4_AUX_WIN& panel, float angle, int index);
+// One drum of an HSI window (index 0 hundreds to 2 units) at the window's x offset.
+void DrawHsiDrum(ZT4_AUX_WIN& panel, float angle, int index, float xOffset);
+// One drum of the altimeter: value is its position as a fraction of a turn (digit d at rest
+// is d / 10); sx, sy, sz size the drum.
+void DrawScaledDrum(ZT4_AUX_WIN& panel, const GaugeSlot& slot, float value, int index,
+                    float xOffset, float yOffset, float sx, float sy, float sz);
+// The fuel total: ten-thousands to tens of FuelStatus1 + FuelStatus2, and a fixed 0.
+void DrawFuelTotal(ZT4_AUX_WIN& panel);
+
+// HSI window offsets.
+constexpr float HsiRangeWindowX = -138.6f;
+constexpr float HsiCourseWindowX = 106.45715f;
+
+// The altimeter's drums, in drawing order.
+enum class AltimeterDrumValue {
+    Status2, Status3, Status4, Status5, Status6, Status7, Status8, FixedZero
+};
+struct AltimeterDrum {
+    AltimeterDrumValue Value;
+    int Index;
+    float XOffset, YOffset, Sx, Sy, Sz;
+};
+constexpr int AltimeterDrumCount = 9;
+extern const AltimeterDrum AltimeterDrums[AltimeterDrumCount];
+// The value a drum of the table shows, from the panel state.
+double AltimeterDrumPosition(const ZT4_AUX_WIN& panel, AltimeterDrumValue value);

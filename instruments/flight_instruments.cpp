@@ -1,0 +1,205 @@
+#include "instruments/flight_instruments.h"
+
+#include <cmath>
+
+#include "instruments/atmosphere.h"
+#include "instruments/counter_drums.h"
+#include "panel/aux_win.h"
+#include "render/d3d_graphics.h"
+
+#define FLIGHT_LAW(name, face, start, span) const FlightLaw name = {start, span};
+#include "instruments/flight_laws.h"
+#undef FLIGHT_LAW
+
+namespace {
+constexpr double Pi = 3.14159265358979323846;
+constexpr double FullScaleSpeed = 291.17555484648335;  // m/s, 566 knots
+constexpr double SpeedLimitMach = 0.75;
+constexpr double MetresPerFoot = 0.304799999536704;
+constexpr double MarkerRateLimit = 6000.0;             // ft/min
+
+// The float laws multiply in single precision, as their constants are floats.
+float FloatLaw(const FlightLaw& law, double value) {
+    return static_cast<float>(law.Start) -
+           static_cast<float>(value) * static_cast<float>(law.Span);
+}
+
+// The instrument's scale for its meshes, its vertex format and material.
+void BeginInstrument(ZT4_AUX_WIN& panel, const GaugeSlot& slot) {
+    panel.ScaleMatrix = MatrixScaling(slot.Scale, slot.Scale, slot.Scale);
+    panel.Graphics->SetFVF(GaugeVertexFormat);
+    panel.Graphics->SetMaterial(panel.Meshes.GaugeMaterial);
+}
+
+// A face sits on its lower-left corner: centred on the pivot when Width matches the quad.
+void DrawFace(ZT4_AUX_WIN& panel, const GaugeSlot& slot, GpuTexture* face, GpuBuffer* quad) {
+    DrawDevice& device = *panel.Graphics;
+    device.SetTexture(0, face);
+    device.SetStreamSource(quad);
+    device.SetWorld(panel.ScaleMatrix * MatrixTranslation(slot.X - slot.Width / 2,
+                                                          slot.Y - slot.Width / 2,
+                                                          panel.GaugeDepth));
+    device.DrawPrimitive(PrimitiveTriangleStrip, 0, 2);
+}
+
+// A needle turned about the pivot, in front of the face by `depth` units.
+void DrawNeedle(ZT4_AUX_WIN& panel, GpuTexture* texture, GpuBuffer* mesh, float angle,
+                float x, float y, float depth, PrimitiveType type, uint32_t first,
+                uint32_t count) {
+    DrawDevice& device = *panel.Graphics;
+    device.SetTexture(0, texture);
+    device.SetStreamSource(mesh);
+    device.SetWorld(panel.ScaleMatrix * MatrixRotationZ(angle) *
+                    MatrixTranslation(x, y, panel.GaugeDepth - depth));
+    device.DrawPrimitive(type, first, count);
+}
+}  // namespace
+
+float FuelLeftNeedleAngle(double pounds) { return FloatLaw(FuelLeftLaw, pounds); }
+float FuelRightNeedleAngle(double pounds) { return -FloatLaw(FuelLeftLaw, pounds); }
+float AirspeedNeedleAngle(double fraction) {
+    return static_cast<float>(fraction) * -static_cast<float>(AirspeedLaw.Span);
+}
+float AltimeterNeedleAngle(double fraction) {
+    return static_cast<float>(fraction) * -static_cast<float>(AltimeterLaw.Span);
+}
+float VerticalSpeedNeedleAngle(double fraction) { return FloatLaw(VerticalSpeedLaw, fraction); }
+float AccelNeedleAngle(double fraction) {
+    return static_cast<float>(AccelLaw.Start - fraction * AccelLaw.Span);
+}
+float AoaPointerAngle(double fraction) {
+    return static_cast<float>(fraction) * -static_cast<float>(AoaLaw.Span);
+}
+
+double SpeedLimitFraction(const ZT4_AUX_WIN& panel) {
+    const PanelState& s = panel.State;
+    return CasFromMach(s.MiscParams3, s.StdTemperature, SpeedLimitMach, s.StdPressure) /
+           FullScaleSpeed;
+}
+
+float DescentMarkerAngle(const ZT4_AUX_WIN& panel) {
+    const PanelState& s = panel.State;
+    const double groundSpeed = s.MiscParams4;
+    if (!(groundSpeed > 0.0)) return 0.0f;
+    const double height = s.MiscParams3 - s.FieldElevation;
+    const double distance = s.PatternDistance;
+    // Seconds to go; NaN while the pattern distance is shorter than the height.
+    const double seconds = std::sqrt(distance * distance - height * height) / groundSpeed;
+    if (!(seconds > 0.0)) return 0.0f;
+    double rate = height / seconds * 60.0 / MetresPerFoot;
+    if (std::fabs(rate) > MarkerRateLimit) rate = std::copysign(MarkerRateLimit, rate);
+    return static_cast<float>(std::log(std::fabs(rate) / 1600.0 + 1.0) * 100.0 * Pi / 180.0);
+}
+
+void DrawFuelGauge(ZT4_AUX_WIN& panel, double x, double y, double left, double right) {
+    const GaugeSlot& slot = panel.Slots[SlotFuelGauge];
+    BeginInstrument(panel, slot);
+    DrawFace(panel, slot, panel.Textures.FuelGaugeFace, panel.Meshes.DialQuad200);
+    const float px = static_cast<float>(x), py = static_cast<float>(y);
+    GpuTexture* white = panel.Textures.PlainWhite;
+    DrawNeedle(panel, white, panel.Meshes.FuelNeedle, FuelLeftNeedleAngle(left), px, py, 4.0f,
+               PrimitiveTriangleStrip, 0, 1);
+    DrawNeedle(panel, white, panel.Meshes.FuelNeedle, FuelRightNeedleAngle(right), px, py, 4.0f,
+               PrimitiveTriangleStrip, 0, 1);
+    DrawFuelTotal(panel);
+}
+
+void DrawSpeedometer(ZT4_AUX_WIN& panel) {
+    const GaugeSlot& slot = panel.Slots[SlotSpeedometer];
+    const PanelState& s = panel.State;
+    const double limit = SpeedLimitFraction(panel);
+    BeginInstrument(panel, slot);
+    DrawFace(panel, slot, panel.Textures.AirspeedFace, panel.Meshes.DialQuad200);
+    DrawNeedle(panel, panel.Textures.PlainWhite, panel.Meshes.NeedleSet,
+               AirspeedNeedleAngle(s.APUStatus5), slot.X, slot.Y, 9.5f, PrimitiveTriangleStrip,
+               0, 3);
+
+    // The tape turns on a ring behind the face; its front pokes through the face above the
+    // pivot. The ring's depth is not scaled with the gauge, its radius is.
+    DrawDevice& device = *panel.Graphics;
+    device.SetTexture(0, panel.Textures.AirspeedTape);
+    device.SetStreamSource(panel.Meshes.AirspeedDrum);
+    device.SetWorld(panel.ScaleMatrix *
+                    MatrixRotationY(static_cast<float>(s.APUStatus6) * 6.2831855f) *
+                    MatrixTranslation(slot.X, slot.Y, panel.GaugeDepth + 30.336f));
+    device.DrawPrimitive(PrimitiveTriangleStrip, 0, 20);
+
+    DrawNeedle(panel, panel.Textures.WarningFlags, panel.Meshes.BarberPoleNeedle,
+               AirspeedNeedleAngle(limit), slot.X, slot.Y, 9.4f, PrimitiveTriangleStrip, 0, 3);
+}
+
+void DrawAltimeter(ZT4_AUX_WIN& panel) {
+    const GaugeSlot& slot = panel.Slots[SlotAltimeter];
+    const PanelState& s = panel.State;
+    BeginInstrument(panel, slot);
+    DrawFace(panel, slot, panel.Textures.AltimeterFace, panel.Meshes.DialQuad200);
+    DrawNeedle(panel, panel.Textures.PlainWhite, panel.Meshes.AltimeterNeedle,
+               AltimeterNeedleAngle(s.AltimeterStatus[0]), slot.X, slot.Y, 1.0f,
+               PrimitiveTriangleStrip, 0, 7);
+
+    // The counter is stretched sideways on top of the gauge's own scale.
+    const float scale = slot.Scale;
+    panel.ScaleMatrix = MatrixScaling(1.3f * scale, scale, scale);
+    const double tenThousands = s.AltimeterStatus[1];
+    for (const AltimeterDrum& drum : AltimeterDrums) {
+        if (drum.Value == AltimeterDrumValue::Status2 && !(tenThousands >= 0.1)) {
+            // Below 10000 ft (or without a value) the hatch flag covers the drum's place.
+            DrawDevice& device = *panel.Graphics;
+            device.SetTexture(0, panel.Textures.WarningFlags);
+            device.SetStreamSource(panel.Meshes.AltimeterFlag);
+            device.SetWorld(panel.ScaleMatrix *
+                            MatrixTranslation(slot.X, slot.Y, panel.GaugeDepth - 0.5f));
+            device.DrawPrimitive(PrimitiveTriangleStrip, 0, 2);
+            continue;
+        }
+        DrawScaledDrum(panel, slot, static_cast<float>(AltimeterDrumPosition(panel, drum.Value)),
+                       drum.Index, drum.XOffset, drum.YOffset, drum.Sx, drum.Sy, drum.Sz);
+    }
+}
+
+void DrawVariometer(ZT4_AUX_WIN& panel) {
+    const GaugeSlot& slot = panel.Slots[SlotVariometer];
+    BeginInstrument(panel, slot);
+    DrawFace(panel, slot, panel.Textures.VviFace, panel.Meshes.DialQuad200);
+    DrawNeedle(panel, panel.Textures.PlainWhite, panel.Meshes.NeedleSet,
+               VerticalSpeedNeedleAngle(panel.State.AltimeterStatus9), slot.X, slot.Y, 9.5f,
+               PrimitiveTriangleStrip, 0, 3);
+    // The descent marker reads the steering result, which the attitude indicator works out
+    // later in the paint: it shows the previous frame's.
+    if (panel.WinFlags.load(std::memory_order_acquire) & ApproachSide)
+        DrawNeedle(panel, panel.Textures.LampGreen, panel.Meshes.NeedleSet,
+                   DescentMarkerAngle(panel), slot.X, slot.Y, 9.5f, PrimitiveTriangleList, 5, 1);
+}
+
+void DrawAccelerometer(ZT4_AUX_WIN& panel) {
+    const GaugeSlot& slot = panel.Slots[SlotAcceleratiomMeter];
+    const PanelState& s = panel.State;
+    BeginInstrument(panel, slot);
+    DrawFace(panel, slot, panel.Textures.AccelFace, panel.Meshes.DialQuad200);
+    GpuTexture* white = panel.Textures.PlainWhite;
+    DrawNeedle(panel, white, panel.Meshes.NeedleSet, AccelNeedleAngle(s.AccelStatus1), slot.X,
+               slot.Y, 9.5f, PrimitiveTriangleStrip, 0, 3);
+    // The two short needles sit just behind the long one.
+    DrawNeedle(panel, white, panel.Meshes.NeedleSet, AccelNeedleAngle(s.AccelStatus2), slot.X,
+               slot.Y, 9.4f, PrimitiveTriangleStrip, 8, 3);
+    DrawNeedle(panel, white, panel.Meshes.NeedleSet, AccelNeedleAngle(s.AccelStatus3), slot.X,
+               slot.Y, 9.4f, PrimitiveTriangleStrip, 8, 3);
+}
+
+void DrawAoaGauge(ZT4_AUX_WIN& panel) {
+    const GaugeSlot& slot = panel.Slots[SlotAOAgauge];
+    const PanelState& s = panel.State;
+    BeginInstrument(panel, slot);
+    DrawFace(panel, slot, panel.Textures.AoaFace, panel.Meshes.DialQuad150);
+    DrawNeedle(panel, panel.Textures.PlainWhite, panel.Meshes.FlagPointerSet,
+               AoaPointerAngle(s.SAI_AOAstatus5), slot.X, slot.Y, 1.0f, PrimitiveTriangleStrip,
+               8, 3);
+    if (s.SAI_AOAstatus4 != 0) {
+        DrawDevice& device = *panel.Graphics;
+        device.SetTexture(0, panel.Textures.WarningFlags);
+        device.SetStreamSource(panel.Meshes.FlagPointerSet);
+        device.SetWorld(panel.ScaleMatrix *
+                        MatrixTranslation(slot.X, slot.Y, panel.GaugeDepth - 2.0f));
+        device.DrawPrimitive(PrimitiveTriangleStrip, 4, 2);
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The round flight and fuel instruments that are more than a needle on a dial: the fuel
+// quantity gauge with its total counter, the airspeed indicator with its turning tape and
+// limit needle, the altimeter with its drums and hatch flag, the vertical speed indicator
+// with its descent marker, the accelerometer and the angle-of-attack gauge with its OFF
+// flag. Each turns normalised needle positions of the panel state into angles by a fixed
+// law (instruments/flight_laws.h); the faces carry the printed scales.
+class ZT4_AUX_WIN;
+
+struct FlightLaw {
+    double Start;
+    double Span;
+};
+#define FLIGHT_LAW(name, face, start, span) extern const FlightLaw name;
+#include "instruments/flight_laws.h"
+#undef FLIGHT_LAW
+
+// Needle angles (radians, counter-clockwise, 0 at the mesh's own rest direction).
+float FuelLeftNeedleAngle(double pounds);
+float FuelRightNeedleAngle(double pounds);
+float AirspeedNeedleAngle(double fraction);
+float AltimeterNeedleAngle(double fraction);
+float VerticalSpeedNeedleAngle(double fraction);
+float AccelNeedleAngle(double fraction);
+float AoaPointerAngle(double fraction);  // the pointer rests at 9 o'clock
+
+// The limit needle's position: the calibrated airspeed of Mach 0.75 at the panel's altitude,
+// as a fraction of the dial's full scale (566 knots).
+double SpeedLimitFraction(const ZT4_AUX_WIN& panel);
+// The variometer marker's angle counter-clockwise from 9 o'clock: the vertical speed needed
+// to reach the field over the remaining pattern distance, on a logarithmic scale.
+float DescentMarkerAngle(const ZT4_AUX_WIN& panel);
+
+void DrawFuelGauge(ZT4_AUX_WIN& panel, double x, double y, double left, double right);
+void DrawSpeedometer(ZT4_AUX_WIN& panel);
+void DrawAltimeter(ZT4_AUX_WIN& panel);
+void DrawVariometer(ZT4_AUX_WIN& panel);
+void DrawAccelerometer(ZT4_AUX_WIN& panel);
+void DrawAoaGauge(ZT4_AUX_WIN& panel);

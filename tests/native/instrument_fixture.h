@@ -1,0 +1,69 @@
+#pragma once
+// A panel with a recording device, the texture set as fake handles and every mesh built, for
+// tests of the instrument drawings: place a gauge, paint, look at the draws.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "panel/aux_win.h"
+#include "panel/repaint.h"
+#include "render/texture_set.h"
+#include "tests/native/recording_graphics.h"
+
+class InstrumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        panel.Graphics = &graphics;
+        LoadTextureSet(&graphics, nullptr, panel.Textures);
+        BuildGaugeMeshes(graphics, panel.Meshes);
+        ReadGaugeLayout(nullptr, panel.Slots);  // every slot at its start values
+        panel.FoundMask = 0;
+    }
+    void TearDown() override { panel.Graphics = nullptr; }
+
+    void Place(int slot, float x, float y, float width, float height, float scale) {
+        GaugeSlot& s = panel.Slots[slot];
+        s.X = x;
+        s.Y = y;
+        s.Width = width;
+        s.Height = height;
+        s.Scale = scale;
+        panel.FoundMask |= uint64_t{1} << slot;
+    }
+    void Paint() {
+        graphics.Recorder.clearCalls();
+        RepaintPanel(panel);
+    }
+    const std::vector<RecordedDraw>& Draws() const { return graphics.Recorder.draws(); }
+    std::vector<RecordedDraw> DrawsOf(GpuBuffer* buffer) const {
+        std::vector<RecordedDraw> found;
+        for (const RecordedDraw& d : Draws())
+            if (d.buffer() == buffer) found.push_back(d);
+        return found;
+    }
+    std::vector<RecordedDraw> DrawsWith(GpuTexture* texture) const {
+        std::vector<RecordedDraw> found;
+        for (const RecordedDraw& d : Draws())
+            if (d.texture() == texture) found.push_back(d);
+        return found;
+    }
+    Vec3 World(const RecordedDraw& d, uint32_t index) const {
+        return graphics.Recorder.worldVertex(d, index);
+    }
+    // Degrees clockwise from 12 o'clock of vertex `index` of the draw around a centre, in
+    // [0, 360).
+    double Bearing(const RecordedDraw& d, float cx, float cy, uint32_t index = 0) const {
+        const Vec3 p = World(d, index);
+        double degrees = std::atan2(p.x - cx, p.y - cy) * 180.0 / M_PI;
+        if (degrees < 0) degrees += 360.0;
+        return degrees >= 359.995 ? 0.0 : degrees;
+    }
+    float Distance(const RecordedDraw& d, float cx, float cy, uint32_t index = 0) const {
+        const Vec3 p = World(d, index);
+        return std::hypot(p.x - cx, p.y - cy);
+    }
+
+    RecordingGraphics graphics;
+    ZT4_AUX_WIN panel{0, 0, 800, 600};
+};
