@@ -14,7 +14,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 cd "$top"
 
-dll=build/win/Tormikade.dll
+# TORMIKADE_DLL runs the scripts against another build of the module (relative to the top).
+dll=${TORMIKADE_DLL:-build/win/Tormikade.dll}
+# TORMIKADE_WINTESTS puts the scripts' working folders elsewhere than build/wintests.
+results=${TORMIKADE_WINTESTS:-build/wintests}
 if [ ! -f "$dll" ]; then
   tools/build.sh dll || { echo "windows: 0 passed, 1 failed"; exit 1; }
 fi
@@ -37,7 +40,7 @@ failed=0
 # lines and sets pass and fail.
 run_script() {
   local script=$1 name=$2
-  local dir=build/wintests/$name
+  local dir=$results/$name
   rm -rf "$dir"
   mkdir -p "$dir/Config/Export"
   cp "$dll" "$dir/Tormikade.dll"
@@ -94,8 +97,8 @@ for script in "$here"/test_*.lua "$here"/test_*.sh; do
     # Input, timing and the window system under Wine can make a run fail that the next run
     # passes; a script that fails twice counts as failed. The first run's folder is kept.
     echo "  [$name] failed on its first run; running it once more"
-    rm -rf "build/wintests/$name.first"
-    mv "build/wintests/$name" "build/wintests/$name.first"
+    rm -rf "$results/$name.first"
+    mv "$results/$name" "$results/$name.first"
     run_script "$script" "$name"
   fi
   passed=$((passed + pass))
