@@ -1,4 +1,4 @@
--- What one paint of the twelve engine and APU dials costs the panel's window thread: moves
+-- What one paint of the sample layout costs the panel's window thread: moves
 -- one needle a little every cycle for a few seconds (each ADIStatus then asks for a
 -- repaint), shuts the module down and reads the paint figures the module logs at its end.
 -- Run in a folder laid out as the simulator's, with the sample Brasselin.ini.
@@ -24,7 +24,7 @@ local f = io.open(".\\Config\\Export\\Brasselin.log", "rb")
 local text = f and f:read("*a") or ""
 if f then f:close() end
 local frames, mean, longest = text:match("Painted (%d+) frames, ([%d.]+) ms each on average, the longest ([%d.]+) ms")
-print(string.format("paint of the twelve dials under Wine (Mesa software renderer): %d ADIStatus calls in %.1f s", cycles, seconds))
+print(string.format("paint of the sample layout under Wine (Mesa software renderer): %d ADIStatus calls in %.1f s", cycles, seconds))
 if frames then
   print(string.format("  %s frames painted, %s ms per paint on average, the longest %s ms", frames, mean, longest))
 else

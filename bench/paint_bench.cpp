@@ -1,6 +1,7 @@
-// What one export cycle costs in repaints, and what one paint of the twelve engine and APU
-// dials costs the window thread, measured natively through the recording device.
-// Prints figures; never fails.
+// What one export cycle costs in repaints, and what one paint costs the window thread, of the
+// twelve engine and APU dials and of the sample settings' layout, measured natively through
+// the recording device. Prints figures; never fails.
+//   paint_bench [SAMPLE_SETTINGS]      (default demo/Config/Export/Brasselin.ini)
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -8,12 +9,14 @@
 #include "panel/aux_win.h"
 #include "panel/repaint.h"
 #include "render/texture_set.h"
+#include "support/settings_file.h"
 #include "tests/native/recording_graphics.h"
 
 extern std::atomic<int> NativeRepaintRequests;
 
 namespace {
-void Configure(ZT4_AUX_WIN& panel) {
+void ConfigureDials(ZT4_AUX_WIN& panel) {
+    panel.FoundMask = 0;
     ReadGaugeLayout(nullptr, panel.Slots);
     const int dials[] = {SlotLeftFanSpeed, SlotRightFanSpeed, SlotLeftFuelFlow, SlotRightFuelFlow,
                          SlotAPU_EGT,      SlotAPU_RPM,       SlotEGTleft,      SlotEGTright,
@@ -39,9 +42,32 @@ void Cycle(ZT4_AUX_WIN& panel, double needle) {
     panel.State.UpdateApu(apu);
     if (panel.State.UpdateAdi(adi, 7)) panel.RequestRepaint();
 }
+// Draw calls of one paint, and its time in microseconds with the recording device.
+void MeasurePaint(ZT4_AUX_WIN& panel, RecordingGraphics& graphics, const char* what) {
+    constexpr int kPaints = 20000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kPaints; ++i) {
+        RepaintPanel(panel);
+        graphics.Recorder.clearCalls();
+    }
+    const double us =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count() / kPaints;
+    RepaintPanel(panel);
+    std::printf("one paint of %s: %zu draw calls, %.2f us with the recording device\n", what,
+                graphics.Recorder.countCalls(DeviceCall::DrawPrimitive), us);
+    graphics.Recorder.clearCalls();
+}
+
+int CountBits(uint64_t mask) {
+    int n = 0;
+    for (; mask; mask &= mask - 1) ++n;
+    return n;
+}
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const char* sample = argc > 1 ? argv[1] : "demo/Config/Export/Brasselin.ini";
     RecordingGraphics graphics;
     ZT4_AUX_WIN panel(0, 0, 1280, 1024);
     static int window;
@@ -49,7 +75,7 @@ int main() {
     panel.Graphics = &graphics;
     LoadTextureSet(&graphics, nullptr, panel.Textures);
     BuildGaugeMeshes(graphics, panel.Meshes);
-    Configure(panel);
+    ConfigureDials(panel);
 
     constexpr int kCycles = 10000;
     struct Case {
@@ -82,16 +108,20 @@ int main() {
                     double(drawCalls) / kCycles);
     }
 
-    constexpr int kPaints = 20000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kPaints; ++i) {
-        RepaintPanel(panel);
-        graphics.Recorder.clearCalls();
+    MeasurePaint(panel, graphics, "the twelve dials");
+
+    // The sample layout, with values that turn every drum and show every flag.
+    {
+        SETTINGS_FILE settings(sample);
+        panel.FoundMask = ReadGaugeLayout(&settings, panel.Slots);
     }
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kPaints;
-    RepaintPanel(panel);
-    std::printf("one paint of the twelve dials: %zu draw calls, %.2f us with the recording device\n",
-                graphics.Recorder.countCalls(DeviceCall::DrawPrimitive), us);
+    const double fuel[5] = {4123.5, 3987.5, 0, 0, 0};
+    const double altimeter[9] = {0.45, 0.0, 0.82, 0.45, 0.2, 0.9, 0.9, 0.2, 0.3};
+    panel.State.UpdateFuel(fuel);
+    panel.State.UpdateAltimeter(altimeter);
+    char what[160];
+    std::snprintf(what, sizeof what, "the %d gauges of %s", CountBits(panel.FoundMask), sample);
+    MeasurePaint(panel, graphics, what);
     panel.Graphics = nullptr;
     panel.Hwnd = nullptr;
     return 0;

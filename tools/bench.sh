@@ -38,7 +38,7 @@ run_lua "$run" bench_calls.lua "$calls" 2>&1 | tr -d '\r' || echo "bench: the Lu
 echo
 echo "== repaints: what the window thread pays per paint"
 if [ -x "$top/build/native/paint_bench" ]; then
-  "$top/build/native/paint_bench" || true
+  "$top/build/native/paint_bench" "$top/demo/Config/Export/Brasselin.ini" || true
 else
   echo "bench: build/native/paint_bench is missing (tools/build.sh native builds it)"
 fi
