@@ -134,6 +134,9 @@ public:
     GaugeMeshes Meshes;
     Mat4 ScaleMatrix = MatrixIdentity();  // scaling of the gauge being drawn
     float GaugeDepth = 0.0f;              // z of every gauge face
+    // Lower-left corners of the clock's twelve seconds labels (x, y) from the clock's centre,
+    // before its scale; filled once at window creation.
+    float ClockLabelPositions[12][2] = {};
     // Time the window thread spends painting, for the log at its end.
     struct PaintTimes {
         uint32_t Frames = 0;

@@ -2,6 +2,7 @@
 // they overlap. A pair of dials is drawn under the bit of its first member.
 #include "instruments/dial_gauges.h"
 #include "instruments/flight_instruments.h"
+#include "instruments/readouts.h"
 #include "panel/aux_win.h"
 #include "panel/repaint.h"
 
@@ -13,7 +14,20 @@ bool Configured(const ZT4_AUX_WIN& panel, int slot) {
 
 void DrawConfiguredGauges(ZT4_AUX_WIN& panel) {
     const PanelState& s = panel.State;
-    // The radio boxes, the TACAN box and the fuel gauge come first, once they are drawn.
+    // The radio boxes come first of all, then the TACAN box.
+    if (Configured(panel, SlotVHF1_Box))
+        DrawRadioBox(panel, panel.Textures.VhfBoxFace, s.VHF1frq,
+                     static_cast<uint32_t>(s.VHF1mode.Get()),
+                     static_cast<uint32_t>(s.VHF1master.Get()), SlotVHF1_Box);
+    if (Configured(panel, SlotUHF_Box))
+        DrawRadioBox(panel, panel.Textures.UhfBoxFace, s.UHFfrq,
+                     static_cast<uint32_t>(s.UHFmode.Get()),
+                     static_cast<uint32_t>(s.UHFmaster.Get()), SlotUHF_Box);
+    if (Configured(panel, SlotVHF2_Box))
+        DrawRadioBox(panel, panel.Textures.VhfBoxFace, s.VHF2frq,
+                     static_cast<uint32_t>(s.VHF2mode.Get()),
+                     static_cast<uint32_t>(s.VHF2master.Get()), SlotVHF2_Box);
+    if (Configured(panel, SlotTACAN_Box)) DrawTacanBox(panel);
     if (Configured(panel, SlotFuelGauge))
         DrawFuelGauge(panel, panel.Slots[SlotFuelGauge].X, panel.Slots[SlotFuelGauge].Y,
                       s.FuelStatus1, s.FuelStatus2);
@@ -34,6 +48,8 @@ void DrawConfiguredGauges(ZT4_AUX_WIN& panel) {
     if (Configured(panel, SlotVariometer)) DrawVariometer(panel);
     if (Configured(panel, SlotAcceleratiomMeter)) DrawAccelerometer(panel);
     if (Configured(panel, SlotAOAgauge)) DrawAoaGauge(panel);
-    // Then the HSI, the flight instruments, the clock, the attitude instruments, the gear
-    // panel, the tactical display and the caution lamps.
+    // clock: after the accelerometer and angle-of-attack gauge
+    if (Configured(panel, SlotDigiClock)) DrawDigiClock(panel);
+    // Then the attitude instruments, the gear panel, the tactical display and the caution
+    // lamps.
 }

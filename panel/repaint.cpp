@@ -3,6 +3,7 @@
 #include <new>
 
 #include "boards/boards.h"
+#include "instruments/readouts.h"
 #include "panel/aux_win.h"
 #include "render/d3d_graphics.h"
 #include "render/segment_digits.h"
@@ -38,6 +39,7 @@ void CreateRenderingResources(ZT4_AUX_WIN& panel) {
     if (graphics == nullptr || !graphics->HasDevice()) return;
     panel.SegmentDigits = new (std::nothrow) SEGMENT_DIGITS(*graphics, *graphics);
     LoadTextureSet(graphics, panel.ResModule, panel.Textures);
+    BuildClockLabels(panel);
     BuildGaugeMeshes(*graphics, panel.Meshes);
 }
 

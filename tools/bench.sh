@@ -16,7 +16,7 @@ fi
 
 # Two work folders laid out as the simulator's: the call costs with a panel that has no
 # gauges (so that no paint competes with the script thread for the processor), the paint
-# cost with the sample layout of twelve dials. Both windows on the virtual display's screen.
+# cost with the sample layout. Both windows on the virtual display's screen.
 run="$top/build/bench-run"
 paint="$top/build/bench-paint"
 rm -rf "$run" "$paint"
