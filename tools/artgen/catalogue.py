@@ -3,9 +3,10 @@ depth and the function that paints each one. Listed in the order the panel loads
 then the two that it does not load itself."""
 from collections import namedtuple
 
-from pictures import (adi_parts, compass, digits, engine_dials, knob, legends, masks, placeholders,
-                      solids, symbols, warning_flags)
+from pictures import (adi_parts, compass, digits, engine_dials, flight_dials, knob, legends, masks,
+                      placeholders, solids, symbols, warning_flags)
 from pictures.placeholders import Ellipse, Rect
+from pictures import boxes, clock  # the control boxes and the digital clock
 
 Entry = namedtuple("Entry", "id name width height bpp paint")
 
@@ -22,11 +23,11 @@ _mfd_bezel = placeholders.placeholder(Rect(0.14, 0.14, 0.86, 0.86), label_at=(0.
 ENTRIES = (
     Entry(110, "FanSpeedFace", 256, 256, 24, engine_dials.dial_face),
     Entry(103, "RadioKnob", 128, 128, 32, knob.radio_knob),
-    Entry(105, "VhfBoxFace", 511, 255, 24, _face),
+    Entry(105, "VhfBoxFace", 511, 255, 24, boxes.box_face),
     Entry(102, "DigitStrip", 256, 32, 24, digits.digit_strip),
     Entry(101, "DigitStripPointed", 256, 32, 24, digits.digit_strip_pointed),
-    Entry(104, "UhfBoxFace", 511, 255, 24, _face),
-    Entry(106, "FuelGaugeFace", 256, 256, 24, _face),
+    Entry(104, "UhfBoxFace", 511, 255, 24, boxes.box_face),
+    Entry(106, "FuelGaugeFace", 256, 256, 24, flight_dials.paint),
     Entry(107, "PlainWhite", 48, 48, 4, solids.solid(solids.WHITE)),
     Entry(109, "DrumDigits", 64, 512, 24, digits.drum_digits),
     Entry(111, "CompassCard", 512, 512, 32, compass.compass_card),
@@ -38,10 +39,10 @@ ENTRIES = (
     Entry(117, "EngineTempFace", 256, 256, 24, engine_dials.dial_face),
     Entry(118, "CoreRpmFace", 256, 256, 24, engine_dials.dial_face),
     Entry(119, "OilPressFace", 256, 256, 24, engine_dials.dial_face),
-    Entry(121, "AirspeedTape", 256, 20, 24, _face),
-    Entry(120, "AirspeedFace", 512, 512, 24, _face),
-    Entry(122, "AltimeterFace", 512, 512, 24, _face),
-    Entry(123, "VviFace", 512, 512, 24, _face),
+    Entry(121, "AirspeedTape", 256, 20, 24, flight_dials.paint),
+    Entry(120, "AirspeedFace", 512, 512, 24, flight_dials.paint),
+    Entry(122, "AltimeterFace", 512, 512, 24, flight_dials.paint),
+    Entry(123, "VviFace", 512, 512, 24, flight_dials.paint),
     Entry(124, "AdiBallSkin", 256, 618, 24, _face),
     Entry(125, "AircraftSymbol", 256, 64, 32, symbols.aircraft_symbol),
     Entry(126, "AdiBezel", 512, 551, 32, _adi_face),
@@ -54,14 +55,14 @@ ENTRIES = (
     Entry(134, "LampGreen", 16, 16, 24, solids.solid(solids.LAMP_GREEN)),
     Entry(135, "LampYellow", 16, 16, 24, solids.solid(solids.LAMP_YELLOW)),
     Entry(136, "LampBlack", 16, 16, 24, solids.solid(solids.LAMP_BLACK)),
-    Entry(138, "TacanBoxFace", 511, 245, 24, _face),
+    Entry(138, "TacanBoxFace", 511, 245, 24, boxes.box_face),
     Entry(140, "LampRed", 16, 16, 24, solids.solid(solids.LAMP_RED)),
-    Entry(141, "AccelFace", 255, 255, 24, _face),
+    Entry(141, "AccelFace", 255, 255, 24, flight_dials.paint),
     Entry(142, "StbyAdiBezel", 255, 255, 32, _stby_bezel),
     Entry(143, "StbyPitchTape", 127, 511, 24, _face),
     Entry(144, "StbyOffFlag", 63, 129, 32, symbols.stby_off_flag),
-    Entry(145, "AoaFace", 255, 255, 24, _face),
-    Entry(146, "ClockFace", 255, 255, 24, _face),
+    Entry(145, "AoaFace", 255, 255, 24, flight_dials.paint),
+    Entry(146, "ClockFace", 255, 255, 24, clock.clock_face),
     Entry(147, "CautionLegends", 394, 511, 32, legends.caution_legends),
     Entry(148, "MfdBezel", 512, 512, 32, _mfd_bezel),
     Entry(108, "PlainWhiteSpare", 48, 48, 4, solids.solid(solids.WHITE)),

@@ -402,16 +402,17 @@ class GeneratedArt(unittest.TestCase):
     def test_digit_strip_cells(self):
         self.check_strip(102)
 
-    def test_pointed_digit_strip_cells_end_in_a_point(self):
+    def test_pointed_digit_strip_cells_start_with_a_point(self):
+        # The point stands in front of the digit: "124" then ".5" "0" "0" reads 124.500.
         bright = self.check_strip(101)
         plain = ink(self.dib[102].rgba[:, :, :3])
         for k in range(10):
             cols = slice(int(25.6 * k), int(25.6 * (k + 1)))
             xs = np.nonzero(bright[:, cols].any(axis=0))[0]
-            right = bright[:, cols][:, xs.max() - 1:xs.max() + 1]
+            left = bright[:, cols][:, xs.min():xs.min() + 2]
             with self.subTest(digit=k):
-                self.assertFalse(right[:20].any(), "rightmost ink is a point near the baseline")
-                self.assertTrue(right[20:].any())
+                self.assertFalse(left[:20].any(), "leftmost ink is a point near the baseline")
+                self.assertTrue(left[20:].any())
         self.assertFalse((bright == plain).all())
 
     def test_drum_digits_one_per_tenth(self):

@@ -2,8 +2,10 @@
 
 DigitStrip / DigitStripPointed: ten equal cells across, digit k in cell k. A read-out quad
 shows only the middle 60 percent of a cell (u from 0.02 + 0.1 k to 0.08 + 0.1 k), so each
-digit, and in the pointed strip its decimal point, is centred in and kept inside those
-columns. White digits on black, like the lit read-out of a radio control box.
+digit, and in the pointed strip the decimal point in front of it (at its lower left: the
+radio boxes draw the tenths of a megahertz with it, so 124.500 reads with its point), is
+centred in and kept inside those columns. White digits on black, like the lit read-out of a
+radio control box.
 
 DrumDigits: digits 0 to 9 stacked top to bottom, one per tenth of the height, white on black;
 the drum mesh wraps the picture round a cylinder, stretching it across, so the digits are
@@ -33,11 +35,11 @@ def _scales(ctx, labels, ink_height, max_width, width_factor=1.0):
     return sx, sy
 
 
-def _strip(entry, suffix):
+def _strip(entry, prefix):
     canvas = draw.Canvas(entry.width, entry.height, BACKGROUND)
     ctx = canvas.ctx
     draw.set_font(ctx, 100, bold=True)
-    labels = [d + suffix for d in DIGITS]
+    labels = [prefix + d for d in DIGITS]
     cell = entry.width / 10.0
     shown = cell * (SHOWN_TO - SHOWN_FROM)
     sx, sy = _scales(ctx, labels, STRIP_INK_HEIGHT, shown - 2 * STRIP_SIDE_MARGIN)

@@ -7,6 +7,8 @@ import cairo
 import draw
 
 KNURLS = 36
+STRIPE_WIDTH = 0.15      # of the knob's radius
+STRIPE_START = 0.14      # ... and starting this share of the radius from the centre
 
 
 def radio_knob(entry):
@@ -16,7 +18,11 @@ def radio_knob(entry):
     cx, cy = w / 2.0, h / 2.0
     r = min(w, h) / 2.0 - 2.0
 
-    # Knurled skirt: alternating light and dark wedges round the rim.
+    # Knurled skirt: alternating light and dark wedges round the rim, over a whole disc
+    # so that the anti-aliased seams between wedges stay opaque.
+    ctx.arc(cx, cy, r, 0, 2 * math.pi)
+    draw.set_colour(ctx, (38, 38, 40))
+    ctx.fill()
     for i in range(KNURLS):
         a0 = 2 * math.pi * i / KNURLS
         a1 = 2 * math.pi * (i + 1) / KNURLS
@@ -36,9 +42,13 @@ def radio_knob(entry):
     ctx.set_line_width(1.5)
     draw.set_colour(ctx, (10, 10, 10))
     ctx.stroke()
-    # Pointer stripe from near the centre out across the skirt, at the top.
-    stripe = r * 0.12
-    ctx.rectangle(cx - stripe / 2.0, cy - r + 1.0, stripe, r * 0.78)
+    # Pointer stripe from near the centre out across the skirt, at the top only, so the
+    # knob reads one way; a dark edge keeps it clear when the knob is drawn small.
+    stripe = r * STRIPE_WIDTH
+    ctx.rectangle(cx - stripe / 2.0, cy - r + 1.0, stripe, r * (1.0 - STRIPE_START) - 1.0)
+    ctx.set_line_width(1.6)
+    draw.set_colour(ctx, (8, 8, 8))
+    ctx.stroke_preserve()
     draw.set_colour(ctx, (245, 245, 245))
     ctx.fill()
     # Round outline, then cut everything outside the knob away (soft edge from the
