@@ -9,9 +9,11 @@
 -- LuaExportStart once, LuaExportAfterNextFrame every frame, sending to the panel several
 -- times a second, and LuaExportStop at the end. Where the simulator would be asked for the
 -- cockpit values, a small flight model below makes them up, and the driver loop at the bottom
--- plays the simulator's frame loop. The sortie: cold start at Sochi-Adler (APU, left engine,
--- right engine), taxi to runway 06, take-off roll, climb with a right turn. The whole sortie
--- is about three and a half minutes of aircraft time, compressed into the given seconds.
+-- plays the simulator's frame loop. The sortie: cold start at Sochi-Adler (APU, avionics and
+-- radios, left engine, right engine, the altimeter set to the field's pressure), taxi to
+-- runway 06, take-off roll, climb with a right turn, level-off at 3500 ft. The whole sortie
+-- is a little over four minutes of aircraft time, compressed into the given seconds; the
+-- clock on the panel runs in aircraft time from 10:30:00.
 
 package.cpath = package.cpath .. ";.\\Config\\Export\\?.dll"
 
@@ -22,7 +24,7 @@ local FRAME_INTERVAL = 0.02  -- seconds between two "simulator frames" of the dr
 local STATUS_INTERVAL = 1.0  -- seconds between two progress lines
 local LOG_CATEGORY = 16      -- category of this script's own lines in Brasselin.log
 
-local floor, min, max = math.floor, math.min, math.max
+local floor, min, max, abs = math.floor, math.min, math.max, math.abs
 local sin, cos, rad, deg, exp = math.sin, math.cos, math.rad, math.deg, math.exp
 
 ------------------------------------------------------------------------------------------
@@ -37,13 +39,20 @@ local function smooth(x, a, b)
 end
 -- First-order lag of value toward target with time constant tau.
 local function lag(value, target, dt, tau) return target + (value - target) * exp(-dt / tau) end
+-- Moves value toward target by at most rate x dt.
+local function toward(value, target, dt, rate)
+  return value + clamp(target - value, -rate * dt, rate * dt)
+end
 
 -- Aircraft time of each event, in seconds.
 local T = {
-  apuStart = 3, leftStart = 30, rightStart = 68, taxi = 106, apuOff = 112,
-  takeoff = 136, rotate = 158, liftoff = 161, gearUp = 168, flapsUp = 180,
-  turnIn = 178, turnOut = 202, finish = 210,
+  apuStart = 3, avionics = 23, leftStart = 30, rightStart = 68, altimeterSet = 92,
+  taxi = 106, apuOff = 112, takeoff = 136, rotate = 158, liftoff = 161, gearUp = 168,
+  turnIn = 178, flapsUp = 180, turnOut = 202, finish = 250,
 }
+local CLIMB_FPM = 3000        -- climb rate after take-off
+local LEVEL_FT = 3500         -- the level-off altitude; the capture starts 500 ft below it
+local CLOCK_START = 10 * 3600 + 30 * 60   -- the cockpit clock at the start: 10:30:00
 
 local PHASES = {
   { name = "cold start",   from = 0 },
@@ -61,8 +70,9 @@ local function phaseAt(t)
   return name
 end
 
--- Sochi-Adler, the threshold of runway 06, and the TACAN station the HSI points at.
-local FIELD = { lat = 43.4350, lon = 39.9160, elevationFt = 30, runwayHeading = 62 }
+-- Sochi-Adler, the threshold of runway 06, its pressure (QNH, inches of mercury), and the
+-- TACAN station the HSI points at.
+local FIELD = { lat = 43.4350, lon = 39.9160, elevationFt = 30, runwayHeading = 62, qnh = 29.85 }
 local STATION = { lat = 43.5200, lon = 40.1300, channel = 44 }
 
 local AMBIENT_C = 15
@@ -86,25 +96,37 @@ end
 
 local Aircraft = {
   t = 0, lat = FIELD.lat, lon = FIELD.lon, heading = 332, gs = 0, altFt = FIELD.elevationFt,
-  vsFpm = 0, pitch = 0, bank = 0, turnRate = 0, power = 0, flaps = 7, gearDown = true,
-  fuelLeft = 5230, fuelRight = 5190, gLoad = 1, gMin = 1, gMax = 1, aoa = 0,
+  ias = 0, vsFpm = 0, pitch = 0, bank = 0, turnRate = 0, power = 0, flaps = 7,
+  gearDown = true, gearHandle = 1, levelOff = false,
+  fuelLeft = 5230, fuelRight = 5190, gLoad = 1, gMin = 1, gMax = 1, aoaUnits = 0,
   apuRpm = 0, apuEgt = AMBIENT_C, eng = { {}, {} }, lamps = {},
+  -- What the pilot has set, as the last flight left it until the avionics come up: the
+  -- radios (Hz, switch positions as whole numbers) and the TACAN (mode switch, channel).
+  -- The VHF boxes' master is the frequency selector (0 EMER FM, 1 EMER AM, 2 MAN, 3 PRE),
+  -- their mode 0 OFF, 1 TR, 2 DF; the UHF box's master is its function switch (0 OFF,
+  -- 1 MAIN, 2 BOTH, 3 ADF), its mode 0 MNL, 1 PRESET, 2 GRD. The TACAN mode switch: 0.0 OFF,
+  -- 0.1 REC, 0.2 T/R, 0.3 A/A REC, 0.4 A/A T/R.
   radio = {
-    vhf1 = 124525000, vhf1Master = 0, vhf1Mode = 0,
-    vhf2 = 30000000, vhf2Master = 0, vhf2Mode = 0,
+    vhf1 = 124525000, vhf1Master = 2, vhf1Mode = 0,
+    vhf2 = 30000000, vhf2Master = 2, vhf2Mode = 0,
     uhf = 256200000, uhfMaster = 0, uhfMode = 0,
+    tacanMode = 0.0, tacanChannel = 17,
   },
-  tacanMode = 0.0, tacanChannel = STATION.channel, tacanCode = 0,
-  headingBug = FIELD.runwayHeading, course = FIELD.runwayHeading, baro = 29.92,
+  tacanCode = 0,
+  headingBug = FIELD.runwayHeading, course = FIELD.runwayHeading,
+  baro = 29.92, baroTarget = 29.92,   -- the altimeter's pressure setting, inches of mercury
 }
 
--- The pilot's radio settings: masters on with the avionics, ground for the taxi, the tower
--- for take-off, departure once airborne.
+-- The pilot's settings: the radios on with the avionics (VHF to TR with manual frequencies,
+-- UHF to MAIN with a manual frequency), the squadron's FM channel, TACAN to REC on the
+-- station's channel, ground for the taxi, the tower (and the guard receiver, BOTH) for
+-- take-off with TACAN to T/R, departure once airborne.
 local RADIO_PLAN = {
-  { at = T.apuStart + 20, set = { vhf1Master = 1, vhf1Mode = 1, vhf2Master = 1, vhf2Mode = 0,
-                                  uhfMaster = 1, uhfMode = 1 } },
+  { at = T.avionics, set = { vhf1Mode = 1, vhf2Mode = 1, uhfMaster = 1, uhfMode = 0 } },
+  { at = T.avionics + 12, set = { tacanMode = 0.1, tacanChannel = STATION.channel } },
+  { at = T.avionics + 18, set = { vhf2 = 36250000 } },
   { at = T.taxi - 4, set = { vhf1 = 124000000 } },
-  { at = T.takeoff - 4, set = { uhf = 264000000 } },
+  { at = T.takeoff - 4, set = { uhf = 264000000, uhfMaster = 2, tacanMode = 0.2 } },
   { at = T.liftoff + 12, set = { vhf1 = 126900000, uhf = 250000000 } },
 }
 
@@ -115,12 +137,20 @@ local function bearingTo(lat1, lon1, lat2, lon2)
   return (deg(math.atan2(y, x)) + 360) % 360
 end
 
+-- Great-circle distance in nautical miles.
+local function distanceNm(lat1, lon1, lat2, lon2)
+  local p1, p2 = rad(lat1), rad(lat2)
+  local a = sin((p2 - p1) / 2) ^ 2 + cos(p1) * cos(p2) * sin(rad(lon2 - lon1) / 2) ^ 2
+  return 2 * math.asin(math.sqrt(a)) * 6371000 / 1852
+end
+
 -- Moves the aircraft to aircraft time t.
 local function simulate(t)
   local a = Aircraft
   local dt = max(t - a.t, 0)
   a.t = t
   a.phase = phaseAt(t)
+  if a.phase == "climb" and a.levelOff then a.phase = "level-off" end
 
   -- APU: spool-up, the start's temperature peak, shut down after the taxi began.
   local apuTau = t - T.apuStart
@@ -134,11 +164,11 @@ local function simulate(t)
   end
 
   -- Throttles: idle through the start, a little power to break away, full for the roll,
-  -- climb power after the gear is up.
+  -- climb power after the flaps are up, cruise power once level.
   local power = 0
   if t >= T.taxi then power = (t < T.taxi + 6) and 0.22 or 0.06 end
   if t >= T.takeoff then power = 1.0 end
-  if t >= T.flapsUp then power = 0.86 end
+  if t >= T.flapsUp then power = a.levelOff and 0.72 or 0.86 end
   a.power = lag(a.power, power, dt, 1.8)
 
   for i, start in ipairs({ T.leftStart, T.rightStart }) do
@@ -153,11 +183,13 @@ local function simulate(t)
     e.oil = s.oil + (ENGINE_MAX.oil - ENGINE_IDLE.oil) * p
     e.running = s.run > 0.99
   end
+  -- Each engine feeds from its own side's tank (pounds per hour).
   local fuelFlow = a.eng[1].ff + a.eng[2].ff
   a.fuelLeft = a.fuelLeft - a.eng[1].ff / 3600 * dt
   a.fuelRight = a.fuelRight - a.eng[2].ff / 3600 * dt
 
   -- Ground track and flight path.
+  local vsBefore, pitchBefore = a.vsFpm, a.pitch
   local targetGs, targetHeading = 0, a.heading
   if t >= T.taxi then
     targetGs = 8
@@ -171,43 +203,77 @@ local function simulate(t)
     local step = clamp(dh, -9 * dt, 9 * dt)  -- at most 9 degrees a second on the taxiway
     a.turnRate = dt > 0 and step / dt or 0
     a.heading = (a.heading + step) % 360
+  elseif t < T.liftoff then
+    a.gs = a.gs + 2.6 * dt                   -- the take-off roll
+    if t >= T.rotate then a.pitch = lag(a.pitch, 8, dt, 1.5) end
   else
-    local accel = (t < T.liftoff) and 2.6 or (a.gs < 105 and 0.9 or 0)
-    a.gs = a.gs + accel * dt
-    if t >= T.rotate then a.pitch = lag(a.pitch, (t < T.liftoff) and 8 or 11, dt, 1.5) end
-    if t >= T.liftoff then
-      a.vsFpm = lag(a.vsFpm, 2800, dt, 4)
-      local bankTarget = (t >= T.turnIn and t < T.turnOut) and 30 or 0
-      a.bank = lag(a.bank, bankTarget, dt, 1.6)
-      a.turnRate = deg(9.81 * math.tan(rad(a.bank)) / max(a.gs, 30))
-      a.heading = (a.heading + a.turnRate * dt) % 360
-    end
+    -- Climb at 200 kts, then level off: the climb rate dies away over the last 500 ft,
+    -- the nose comes down and the aircraft accelerates to about 250 kts.
+    if a.altFt >= LEVEL_FT - 500 then a.levelOff = true end
+    local capture = clamp((LEVEL_FT - a.altFt) / 500, 0, 1)
+    a.gs = toward(a.gs, a.levelOff and 128 or 105, dt, 0.9)
+    a.vsFpm = lag(a.vsFpm, CLIMB_FPM * capture, dt, 3)
+    a.pitch = lag(a.pitch, 3 + 8 * capture, dt, 1.5)
+    local bankTarget = (t >= T.turnIn and t < T.turnOut) and 30 or 0
+    a.bank = lag(a.bank, bankTarget, dt, 1.6)
+    a.turnRate = deg(9.81 * math.tan(rad(a.bank)) / max(a.gs, 30))
+    a.heading = (a.heading + a.turnRate * dt) % 360
   end
   a.altFt = a.altFt + a.vsFpm / 60 * dt
   local northM = a.gs * cos(rad(a.heading)) * dt
   local eastM = a.gs * sin(rad(a.heading)) * dt
   a.lat = a.lat + northM / 111320
   a.lon = a.lon + eastM / (111320 * cos(rad(a.lat)))
-  a.ias = a.gs * 1.94384 * (1 + a.altFt / 1000 * 0.015)
-  a.aoa = (t >= T.rotate) and clamp(0.35 + a.pitch * 0.012 - a.vsFpm / 60000, 0, 1) or 0.0
-  a.gLoad = 1 / cos(rad(a.bank)) + ((t >= T.rotate and t < T.liftoff + 3) and 0.25 or 0)
-  a.gMin, a.gMax = min(a.gMin, a.gLoad), max(a.gMax, a.gLoad)
+  -- No wind: the true airspeed is the ground speed; indicated is about 1.5 % lower per
+  -- 1000 ft.
+  a.ias = a.gs * 1.94384 / (1 + a.altFt / 1000 * 0.015)
 
-  if t >= T.gearUp then a.gearDown = false end
+  -- Load factor: the turn, the pull-up into the climb and the push-over at the level-off
+  -- (from the change of the climb rate), the rotation, runway bumps and light turbulence.
+  local g = 1 / cos(rad(a.bank))
+  if dt > 0 then
+    g = g + (a.vsFpm - vsBefore) * 0.00508 / dt / 9.81
+    if t >= T.rotate and t < T.liftoff then g = g + rad(a.pitch - pitchBefore) / dt * a.gs / 9.81 end
+  end
+  if t < T.liftoff then
+    g = g + 0.0008 * a.gs * sin(t * 5.3)
+  else
+    g = g + 0.03 * sin(t * 1.9) * sin(t * 0.7)
+  end
+  a.gLoad = g
+  a.gMin, a.gMax = min(a.gMin, g), max(a.gMax, g)
+
+  -- Angle of attack in units (0..30): the vane hangs at 0 when standing, follows the nose
+  -- in the rotation, and in flight grows with the load factor and falls with the square of
+  -- the speed; with the flaps up the wing needs a little more.
+  local onGround = smooth(a.ias, 30, 50) * (1.5 + 1.2 * a.pitch)
+  local inFlight = 10.5 * g * (130 / max(a.ias, 60)) ^ 2 * (1 + 0.25 * (1 - a.flaps / 7))
+  local airborne = smooth(t, T.liftoff, T.liftoff + 2)
+  a.aoaUnits = clamp(onGround * (1 - airborne) + inFlight * airborne, 0, 30)
+
+  if t >= T.gearUp then a.gearDown, a.gearHandle = false, 0 end
+  a.gearMoving = t >= T.gearUp and t < T.gearUp + 6
   if t >= T.flapsUp then a.flaps = lag(a.flaps, 0, dt, 2) end
   if t >= T.liftoff + 20 then a.headingBug = 140 end
 
   -- Electrics and the radios: the APU generator brings the avionics up, then the pilot
   -- sets the radios (each setting once, so that what the radio boxes hand back stays).
-  local avionics = t >= T.apuStart + 20
+  local avionics = t >= T.avionics
   a.avionics = avionics
-  if avionics then a.tacanMode = 0.2 end
   for _, step in ipairs(RADIO_PLAN) do
     if not step.done and t >= step.at then
       step.done = true
       for k, v in pairs(step.set) do a.radio[k] = v end
     end
   end
+  -- Before the taxi the pilot winds the altimeter from 29.92 to the field's pressure.
+  if t >= T.altimeterSet and not a.altimeterSet then
+    a.altimeterSet = true
+    a.baroTarget = FIELD.qnh
+  end
+  a.baro = toward(a.baro, a.baroTarget, dt, 0.006)
+  -- What the altimeter reads: about 1000 ft per inch of mercury set above the real pressure.
+  a.indicatedFt = a.altFt + (a.baro - FIELD.qnh) * 1000
 
   -- Caution panel lamps (480..527), on while their system is not yet up.
   local L, e1, e2 = {}, a.eng[1], a.eng[2]
@@ -227,6 +293,8 @@ local function simulate(t)
   for _, on in pairs(L) do if on then a.masterCaution = true end end
   a.fuelFlow = fuelFlow
   a.stationBearing = bearingTo(a.lat, a.lon, STATION.lat, STATION.lon)
+  a.stationNm = distanceNm(a.lat, a.lon, STATION.lat, STATION.lon)
+  a.homeBearing = bearingTo(a.lat, a.lon, FIELD.lat, FIELD.lon)
 end
 
 ------------------------------------------------------------------------------------------
@@ -266,9 +334,9 @@ local APPLY = {
   GetBox2mode = function(v) Aircraft.radio.uhfMode = v end,
   GetCrsDev = function(v) Aircraft.course = (Aircraft.course + v) % 360 end,
   GetHdgBug = function(v) Aircraft.headingBug = (Aircraft.headingBug + v) % 360 end,
-  GetAltimeter = function(v) Aircraft.baro = Aircraft.baro + 0.01 * v end,
+  GetAltimeter = function(v) Aircraft.baroTarget = Aircraft.baroTarget + 0.01 * v end,
   GetTACANmode = function(v) Aircraft.tacanCode = v end,
-  GetTACANchan = function(v) Aircraft.tacanChannel = v end,
+  GetTACANchan = function(v) Aircraft.radio.tacanChannel = v end,
   GetTestValue = function(v) end,
 }
 
@@ -293,25 +361,73 @@ end
 local function needle(x, scale) return clamp(x / scale, 0, 1) end
 local function frac(x, step) return (x % step) / step end
 local function b(x) return x and 1 or 0 end
+-- An angle in degrees as a fraction of a clockwise turn, 0..1.
+local function turn(degrees) return (degrees % 360) / 360 end
 
--- The radio read-outs are sent when they change (and once at the start).
+-- The drums of a mechanical counter showing x (in units of its lowest drum), lowest drum
+-- first, each as a fraction of a drum turn (digit d at rest is d / 10): the lowest drum turns
+-- with x, each drum above it moves on only while the drum below passes from 9 to 0.
+local function counterDrums(x, count)
+  local drums = {}
+  x = max(x, 0)
+  for k = 0, count - 1 do
+    local unit = 10 ^ k
+    local carry = (k == 0) and x % 1 or max(0, x % unit - (unit - 1))
+    drums[k + 1] = ((floor(x / unit) % 10 + carry) / 10) % 1
+  end
+  return drums
+end
+
+-- The scales printed on the panel's faces, as needle values (those of the A-10C's cockpit,
+-- which the simulator exports): between two entries of a table the needle value is
+-- interpolated linearly.
+local function scale(values, needles)
+  return function(x)
+    if x <= values[1] then return needles[1] end
+    for i = 2, #values do
+      if x <= values[i] then
+        local f = (x - values[i - 1]) / (values[i] - values[i - 1])
+        return needles[i - 1] + f * (needles[i] - needles[i - 1])
+      end
+    end
+    return needles[#needles]
+  end
+end
+-- airspeed, knots (350 degrees for 1.0);
+local airspeedNeedle = scale({ 0, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550 },
+  { 0.0, 0.048, 0.141, 0.238, 0.333, 0.425, 0.521, 0.616, 0.712, 0.807, 0.902, 0.997 })
+-- vertical speed, ft/min (0 at 9 o'clock, 170 degrees either way for 1.0);
+local verticalSpeedNeedle = scale({ -6000, -2000, -1000, 1000, 2000, 6000 },
+                                  { -1.0, -0.5, -0.29, 0.29, 0.5, 1.0 })
+-- load factor, -5 to +10 g over 337.5 degrees (1 g at 9 o'clock);
+local function accelNeedle(g) return clamp((g + 5) / 15, 0, 1) end
+-- angle of attack, 0 to 30 units over 270 degrees.
+local function aoaNeedle(units) return clamp(units / 30, 0, 1) end
+
+-- The radio read-outs, sent on every cycle like the rest (each call repaints the panel); a
+-- line is printed when one changes.
 local shown = {}
-local RADIO_LABELS = {
-  DisplayVHF1frq = "VHF1 (AM) frequency", DisplayVHF1master = "VHF1 master",
-  DisplayVHF1mode = "VHF1 mode", DisplayVHF2frq = "VHF2 (FM) frequency",
-  DisplayVHF2master = "VHF2 master", DisplayVHF2mode = "VHF2 mode",
-  DisplayUHFfrq = "UHF frequency", DisplayUHFmaster = "UHF master", DisplayUHFmode = "UHF mode",
+local RADIO_READOUTS = {
+  { "DisplayVHF1frq", "vhf1", "VHF1 (AM) frequency" },
+  { "DisplayVHF1master", "vhf1Master", "VHF1 master" },
+  { "DisplayVHF1mode", "vhf1Mode", "VHF1 mode" },
+  { "DisplayVHF2frq", "vhf2", "VHF2 (FM) frequency" },
+  { "DisplayVHF2master", "vhf2Master", "VHF2 master" },
+  { "DisplayVHF2mode", "vhf2Mode", "VHF2 mode" },
+  { "DisplayUHFfrq", "uhf", "UHF frequency" },
+  { "DisplayUHFmaster", "uhfMaster", "UHF master" },
+  { "DisplayUHFmode", "uhfMode", "UHF mode" },
 }
-local function showRadio(phase, name, value)
+local function showRadio(phase, name, value, label)
+  Panels_[name](value)
   if shown[name] == value then return end
   local first = shown[name] == nil
   shown[name] = value
-  Panels_[name](value)
   if not first then
     if value >= 1000000 then
-      say(phase, "radio: %s %.3f MHz", RADIO_LABELS[name], value / 1e6)
+      say(phase, "radio: %s %.3f MHz", label, value / 1e6)
     else
-      say(phase, "radio: %s %d", RADIO_LABELS[name], value)
+      say(phase, "radio: %s %d", label, value)
     end
   end
 end
@@ -323,17 +439,13 @@ local function sendCycle(a)
   local e1, e2 = a.eng[1], a.eng[2]
   local r = a.radio
 
-  showRadio(a.phase, "DisplayVHF1frq", r.vhf1)
-  showRadio(a.phase, "DisplayVHF1master", r.vhf1Master)
-  showRadio(a.phase, "DisplayVHF1mode", r.vhf1Mode)
-  showRadio(a.phase, "DisplayVHF2frq", r.vhf2)
-  showRadio(a.phase, "DisplayVHF2master", r.vhf2Master)
-  showRadio(a.phase, "DisplayVHF2mode", r.vhf2Mode)
-  showRadio(a.phase, "DisplayUHFfrq", r.uhf)
-  showRadio(a.phase, "DisplayUHFmaster", r.uhfMaster)
-  showRadio(a.phase, "DisplayUHFmode", r.uhfMode)
+  for _, readout in ipairs(RADIO_READOUTS) do
+    showRadio(a.phase, readout[1], r[readout[2]], readout[3])
+  end
 
-  -- Tanks in lbs, then the totaliser drums (ten thousands, thousands, hundreds).
+  -- Tanks in lbs (the panel moves a needle only when its tank changed by more than 10 lbs;
+  -- its counter shows their sum), then the totaliser drums (ten thousands, thousands,
+  -- hundreds).
   local total = a.fuelLeft + a.fuelRight
   P.FuelStatus(a.fuelLeft, a.fuelRight,
                frac(total / 10000, 10), frac(total / 1000, 10), frac(total / 100, 10))
@@ -344,53 +456,70 @@ local function sendCycle(a)
                  needle(e2.itt, 1100), frac(e2.itt, 100),
                  needle(e1.core, 100), needle(e2.core, 100),
                  needle(e1.oil, 100), needle(e2.oil, 100))
-  -- Heading card, bearing pointers 1 and 2, heading bug, course, course deviation, to/from,
-  -- and the warning flags (1: power off).
-  local hsiFlags = a.avionics and 0 or 1
-  P.HSIdirections(a.heading / 360, a.stationBearing / 360, a.stationBearing / 360,
-                  a.headingBug / 360, a.course / 360,
-                  clamp(((a.stationBearing - a.course + 540) % 360 - 180) / 10, -1, 1),
-                  a.avionics and 1 or 0, hsiFlags)
-  -- APU rpm and EGT, the sub-dials of both core gauges, airspeed needle and tape.
+  -- HSI, every angle as a fraction of a clockwise turn on the screen: the compass card
+  -- (turned back by the heading), bearing pointer 1 to the TACAN station, pointer 2 home,
+  -- the course arrow, the heading marker, the course deviation (10 degrees to the outer
+  -- dot), the TACAN range in nm, and the flags (1 TO, 2 FROM, 4 range, 8 course, 16 power).
+  local hdg = a.heading
+  local offCourse = ((a.stationBearing - a.course + 540) % 360) - 180
+  local ranging = a.avionics and r.tacanMode >= 0.15   -- transmit-receive gives the range
+  local hsiFlags = 0
+  if not a.avionics then
+    hsiFlags = 16 + 8 + 4
+  else
+    hsiFlags = (abs(offCourse) <= 90) and 1 or 2
+    if not ranging then hsiFlags = hsiFlags + 4 end
+  end
+  P.HSIdirections(turn(-hdg), turn(a.stationBearing - hdg), turn(a.homeBearing - hdg),
+                  turn(a.course - hdg), turn(a.headingBug - hdg),
+                  clamp(offCourse / 10, -1, 1), ranging and a.stationNm or 0, hsiFlags)
+  -- APU rpm and EGT, the sub-dials of both core gauges, the airspeed needle and the tape
+  -- under it (one turn per 100 kts).
   P.APUStatus(needle(a.apuRpm, 100), needle(a.apuEgt, 1000),
               frac(e1.core, 10), frac(e2.core, 10),
-              needle(a.ias, 550), frac(a.ias, 100))
-  -- Altimeter: 100 ft needle, flag, altitude drums, pressure window drums, vertical speed.
-  local ft = a.altFt
-  local baroDigits = floor(a.baro * 100 + 0.5)
-  P.AltimeterStatus(frac(ft, 1000), a.avionics and 0 or 1,
-                    frac(ft / 10000, 10), frac(ft / 1000, 10), frac(ft / 100, 10),
-                    floor(baroDigits / 100) % 10 / 10, floor(baroDigits / 10) % 10 / 10,
-                    baroDigits % 10 / 10,
-                    clamp(a.vsFpm / 6000, -1, 1))
+              airspeedNeedle(a.ias), frac(a.ias, 100))
+  -- Altimeter: the needle (one turn per 1000 ft), the drums of ten thousands, thousands and
+  -- hundreds of feet (the panel hatches the ten thousands below 10000 ft), the pressure
+  -- setting's drums from its last digit to its first (29.92: 2, 9, 9, 2), vertical speed.
+  local ft = max(a.indicatedFt, 0)
+  local alt = counterDrums(ft / 100, 3)
+  local baro = counterDrums(floor(a.baro * 100000 + 0.5) / 1000, 4)
+  P.AltimeterStatus(frac(ft, 1000), alt[3], alt[2], alt[1],
+                    baro[1], baro[2], baro[3], baro[4],
+                    verticalSpeedNeedle(a.vsFpm))
   -- Gear down-and-locked lamps (left, nose, right), flap needle.
   P.GearFlapStatus(b(a.gearDown), b(a.gearDown), b(a.gearDown), needle(a.flaps, 30))
-  -- Single lamps (master caution, gun ready, nosewheel steering, marker, canopy, left
-  -- engine fire, APU fire, right engine fire, gear handle, take-off trim), the hydraulic
-  -- pressure needles, three more flags.
-  P.CautionFlags(b(a.masterCaution), 0, b(a.gs > 0.5 and a.t < T.takeoff), 0, 0,
-                 0, 0, 0, 0, b(a.t >= T.taxi and a.t < T.liftoff),
-                 needle(e1.core > 40 and 3000 or e1.core * 75, 4000),
-                 needle(e2.core > 40 and 3000 or e2.core * 75, 4000),
-                 0, 0, 0)
+  -- Single lamps: the angle-of-attack indexer with the gear down in the air (slow, on
+  -- speed, fast), gun ready, nosewheel steering, refuelling ready, latched, disconnect,
+  -- marker beacon, canopy unlocked; the three-position switch (0.1: middle), the gear handle
+  -- (1 down, 0 up), the two-position switch, the gear handle light (red while the gear
+  -- moves), the master caution.
+  local indexer = a.gearDown and a.t >= T.liftoff
+  P.CautionFlags(b(indexer and a.aoaUnits > 21),
+                 b(indexer and a.aoaUnits >= 18 and a.aoaUnits <= 21),
+                 b(indexer and a.aoaUnits < 18),
+                 0, b(a.gs > 0.5 and a.t < T.takeoff), 0, 0, 0, 0, b(a.t < T.taxi - 10),
+                 0.1, a.gearHandle, b(a.avionics), b(a.gearMoving), b(a.masterCaution))
   -- Position in degrees, altitude in m, ground speed in m/s, TACAN mode switch, channel.
-  P.MiscParams(a.lat, a.lon, a.altFt * 0.3048, a.gs, a.tacanMode, a.tacanChannel)
-  -- Accelerometer needle, min and max pointers; standby attitude, its flags, AOA; clock.
-  P.AccelStatus(needle(a.gLoad + 5, 15), needle(a.gMin + 5, 15), needle(a.gMax + 5, 15))
+  P.MiscParams(a.lat, a.lon, a.altFt * 0.3048, a.gs, r.tacanMode, r.tacanChannel)
+  -- Accelerometer: the needle and the lowest and highest load factor since the start.
+  P.AccelStatus(accelNeedle(a.gLoad), accelNeedle(a.gMin), accelNeedle(a.gMax))
+  -- Standby attitude (pitch, bank), its OFF flag, the AOA gauge's OFF flag and needle.
   P.SAI_AOAstatus(clamp(a.pitch / 90, -1, 1), clamp(a.bank / 180, -1, 1),
-                  a.avionics and 0 or 1, a.avionics and 0 or 1, a.aoa)
-  P.ClockTime(10 * 3600 + 30 * 60 + a.t)
+                  a.avionics and 0 or 1, a.avionics and 0 or 1, aoaNeedle(a.aoaUnits))
+  -- The cockpit clock, seconds since midnight.
+  P.ClockTime(CLOCK_START + a.t)
 
   -- The caution panel, lamp by lamp, every cycle.
   for lamp = 480, 527 do P.SetCautionPanel(a.lamps[lamp] and 1 or 0, lamp) end
 
   -- The own ship and two others: a wingman behind on the right, a tanker in its orbit.
-  local hdg = rad(a.heading)
-  P.OwnShipPosRep(a.t, a.lat, a.lon, a.altFt * 0.3048, hdg, a.gs, 0, 1001)
+  local hdgRad = rad(a.heading)
+  P.OwnShipPosRep(a.t, a.lat, a.lon, a.altFt * 0.3048, hdgRad, a.gs, 0, 1001)
   local back, right = -250, 120
-  local wLat = a.lat + (back * cos(hdg) - right * sin(hdg)) / 111320
-  local wLon = a.lon + (back * sin(hdg) + right * cos(hdg)) / (111320 * cos(rad(a.lat)))
-  local accepted = P.EntityPosRep(1, a.t, wLat, wLon, a.altFt * 0.3048, hdg, a.gs, 0,
+  local wLat = a.lat + (back * cos(hdgRad) - right * sin(hdgRad)) / 111320
+  local wLon = a.lon + (back * sin(hdgRad) + right * cos(hdgRad)) / (111320 * cos(rad(a.lat)))
+  local accepted = P.EntityPosRep(1, a.t, wLat, wLon, a.altFt * 0.3048, hdgRad, a.gs, 0,
                                   "Enfield 1-2", 1002)
              + P.EntityPosRep(2, a.t, 43.70 + 0.05 * sin(a.t / 60), 39.60 + 0.07 * cos(a.t / 60),
                               6100, (a.t / 60 + math.pi / 2) % (2 * math.pi), 150, 0,
@@ -409,25 +538,31 @@ local function sendCycle(a)
               a.avionics and 0 or 1, 1, 1)
 end
 
+local function clockText(t)
+  local s = floor(CLOCK_START + t)
+  return string.format("%02d:%02d:%02d", floor(s / 3600), floor(s / 60) % 60, s % 60)
+end
+
 local function statusLine(a)
   local e1, e2 = a.eng[1], a.eng[2]
   local p = a.phase
   if p == "cold start" or p == "APU" then
-    say(p, "t=%5.1fs  APU %5.1f%%  EGT %4.0f C  caution lamps %s", a.t, a.apuRpm, a.apuEgt,
-        a.masterCaution and "on" or "off")
+    say(p, "t=%5.1fs  %s  APU %5.1f%%  EGT %4.0f C  caution lamps %s", a.t, clockText(a.t),
+        a.apuRpm, a.apuEgt, a.masterCaution and "on" or "off")
   elseif p == "left engine" or p == "right engine" then
     local e = (p == "left engine") and e1 or e2
-    say(p, "t=%5.1fs  core %5.1f%%  fan %5.1f%%  ITT %4.0f C  fuel flow %4.0f pph  oil %4.1f psi",
-        a.t, e.core, e.fan, e.itt, e.ff, e.oil)
+    say(p, "t=%5.1fs  core %5.1f%%  fan %5.1f%%  ITT %4.0f C  fuel flow %4.0f pph  oil %4.1f psi"
+        .. "  altimeter %.2f", a.t, e.core, e.fan, e.itt, e.ff, e.oil, a.baro)
   elseif p == "taxi" then
     say(p, "t=%5.1fs  ground speed %4.1f kts  heading %03.0f  APU %5.1f%%  fuel %4.0f + %4.0f lbs",
         a.t, a.gs * 1.94384, a.heading, a.apuRpm, a.fuelLeft, a.fuelRight)
   elseif p == "take-off" then
-    say(p, "t=%5.1fs  %3.0f kts  core %4.1f/%4.1f%%  fan %4.1f/%4.1f%%  ITT %3.0f C  pitch %4.1f",
-        a.t, a.ias, e1.core, e2.core, e1.fan, e2.fan, e1.itt, a.pitch)
+    say(p, "t=%5.1fs  %3.0f kts  core %4.1f/%4.1f%%  fan %4.1f/%4.1f%%  ITT %3.0f C  pitch %4.1f"
+        .. "  AOA %4.1f", a.t, a.ias, e1.core, e2.core, e1.fan, e2.fan, e1.itt, a.pitch, a.aoaUnits)
   else
-    say(p, "t=%5.1fs  %5.0f ft  %3.0f kts  %5.0f fpm  heading %03.0f  bank %4.1f  gear %s",
-        a.t, a.altFt, a.ias, a.vsFpm, a.heading, a.bank, a.gearDown and "down" or "up")
+    say(p, "t=%5.1fs  %5.0f ft  %3.0f kts  %5.0f fpm  %4.2f g  AOA %4.1f  heading %03.0f"
+        .. "  fuel %5.0f lbs  gear %s", a.t, a.indicatedFt, a.ias, a.vsFpm, a.gLoad, a.aoaUnits,
+        a.heading, a.fuelLeft + a.fuelRight, a.gearDown and "down" or "up")
   end
 end
 

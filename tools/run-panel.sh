@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Shows the panel without the simulator: builds Tormikade.dll when needed, lays out a work
-# folder as the simulator has it (build/demo-run/Config/Export/ with the DLL and the sample
-# Brasselin.ini) and runs demo/demo_export.lua there with the Windows Lua under Wine.
+# Shows the panel without the simulator: installs what is missing (tools/setup.sh: compilers,
+# Wine, the virtual display, the art generator's packages, the Windows Lua host), brings
+# Tormikade.dll up to date, lays out a work folder as the simulator has it
+# (build/demo-run/Config/Export/ with the DLL and the sample Brasselin.ini) and runs
+# demo/demo_export.lua there with the Windows Lua under Wine.
 #   tools/run-panel.sh [seconds]      (default 20)
 # The sample puts the window right of a 1920 x 1080 main screen; to see it elsewhere (on a
 # single screen, or on the 1920 x 1080 virtual display), give the place for this run:
@@ -12,11 +14,14 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 case "$seconds" in ''|*[!0-9.]*) echo "run-panel: seconds must be a number, not '$seconds'" >&2; exit 2;; esac
 
+# Both steps are quick when there is nothing to do: setup skips what is installed, and the
+# build is incremental (it rebuilds the DLL only when it is missing or older than its sources).
+echo "run-panel: checking what the build and the run need (tools/setup.sh)"
+bash "$top/tools/setup.sh"
+echo "run-panel: bringing Tormikade.dll up to date (tools/build.sh dll)"
+"$top/tools/build.sh" dll
 dll="$top/build/win/Tormikade.dll"
-if [ ! -f "$dll" ]; then
-  echo "run-panel: building Tormikade.dll"
-  "$top/tools/build.sh" dll
-fi
+if [ ! -f "$dll" ]; then echo "run-panel: the build left no $dll" >&2; exit 1; fi
 
 run="$top/build/demo-run"
 rm -rf "$run"
