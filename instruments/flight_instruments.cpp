@@ -12,11 +12,48 @@
 #undef FLIGHT_LAW
 
 namespace {
-constexpr double Pi = 3.14159265358979323846;
+// Each scale's rows of the table: SCALE_POINT keeps the rows of the scale whose ROW macro
+// emits them.
+#define SCALE_POINT(scale, reading, value) ROW_##scale(reading, value)
+#define ROW_AirspeedScale(reading, value) {reading, value},
+#define ROW_VerticalSpeedScale(reading, value)
+const ScalePoint AirspeedPoints[] = {
+#include "instruments/flight_scales.h"
+};
+#undef ROW_AirspeedScale
+#undef ROW_VerticalSpeedScale
+#define ROW_AirspeedScale(reading, value)
+#define ROW_VerticalSpeedScale(reading, value) {reading, value},
+const ScalePoint VerticalSpeedPoints[] = {
+#include "instruments/flight_scales.h"
+};
+#undef ROW_AirspeedScale
+#undef ROW_VerticalSpeedScale
+#undef SCALE_POINT
+
+template <int N>
+constexpr int CountOf(const ScalePoint (&)[N]) { return N; }
+}  // namespace
+
+const PrintedScale AirspeedScale = {AirspeedPoints, CountOf(AirspeedPoints)};
+const PrintedScale VerticalSpeedScale = {VerticalSpeedPoints, CountOf(VerticalSpeedPoints)};
+
+double NeedleValue(const PrintedScale& scale, double reading) {
+    const ScalePoint* p = scale.Points;
+    if (scale.Count < 2) return scale.Count == 1 ? p[0].Value : 0.0;
+    int i = 0;  // the segment from point i to i + 1 that holds the reading (or the end one)
+    while (i < scale.Count - 2 && reading > p[i + 1].Reading) ++i;
+    const double t = (reading - p[i].Reading) / (p[i + 1].Reading - p[i].Reading);
+    return p[i].Value + t * (p[i + 1].Value - p[i].Value);
+}
+
+namespace {
 constexpr double FullScaleSpeed = 291.17555484648335;  // m/s, 566 knots
+constexpr double FullScaleKnots = 566.0;
 constexpr double SpeedLimitMach = 0.75;
 constexpr double MetresPerFoot = 0.304799999536704;
 constexpr double MarkerRateLimit = 6000.0;             // ft/min
+constexpr float AltimeterDrumReach = 30.0f - 30.0f * 0.94f;  // drum front before the face
 
 // The float laws multiply in single precision, as their constants are floats.
 float FloatLaw(const FlightLaw& law, double value) {
@@ -71,10 +108,14 @@ float AoaPointerAngle(double fraction) {
     return static_cast<float>(fraction) * -static_cast<float>(AoaLaw.Span);
 }
 
+// The dial is not linear in speed: its printed scale is the aircraft's own, so the limit is
+// put on it through the same scale points the face is printed from (a plain fraction of the
+// 566-knot full scale would read up to some 10 knots low).
 double SpeedLimitFraction(const ZT4_AUX_WIN& panel) {
     const PanelState& s = panel.State;
-    return CasFromMach(s.MiscParams3, s.StdTemperature, SpeedLimitMach, s.StdPressure) /
-           FullScaleSpeed;
+    const double cas =
+        CasFromMach(s.MiscParams3, s.StdTemperature, SpeedLimitMach, s.StdPressure);
+    return NeedleValue(AirspeedScale, cas / FullScaleSpeed * FullScaleKnots);
 }
 
 float DescentMarkerAngle(const ZT4_AUX_WIN& panel) {
@@ -88,7 +129,10 @@ float DescentMarkerAngle(const ZT4_AUX_WIN& panel) {
     if (!(seconds > 0.0)) return 0.0f;
     double rate = height / seconds * 60.0 / MetresPerFoot;
     if (std::fabs(rate) > MarkerRateLimit) rate = std::copysign(MarkerRateLimit, rate);
-    return static_cast<float>(std::log(std::fabs(rate) / 1600.0 + 1.0) * 100.0 * Pi / 180.0);
+    // Where the needle would show that rate of descent: counter-clockwise from 9 o'clock by
+    // the needle's own law on the printed scale (the face is the aircraft's, not logarithmic).
+    return static_cast<float>(NeedleValue(VerticalSpeedScale, std::fabs(rate)) *
+                              VerticalSpeedLaw.Span);
 }
 
 void DrawFuelGauge(ZT4_AUX_WIN& panel, double x, double y, double left, double right) {
@@ -114,14 +158,16 @@ void DrawSpeedometer(ZT4_AUX_WIN& panel) {
                AirspeedNeedleAngle(s.APUStatus5), slot.X, slot.Y, 9.5f, PrimitiveTriangleStrip,
                0, 3);
 
-    // The tape turns on a ring behind the face; its front pokes through the face above the
-    // pivot. The ring's depth is not scaled with the gauge, its radius is.
+    // The tape turns on a ring behind the face; its front pokes through the face's window
+    // above the pivot. The ring's depth scales with the gauge like its radius, so the same
+    // band of it shows at every scale (an unscaled depth would hide the tape below a scale
+    // of 0.77 and show it beyond its window above 1).
     DrawDevice& device = *panel.Graphics;
     device.SetTexture(0, panel.Textures.AirspeedTape);
     device.SetStreamSource(panel.Meshes.AirspeedDrum);
     device.SetWorld(panel.ScaleMatrix *
                     MatrixRotationY(static_cast<float>(s.APUStatus6) * 6.2831855f) *
-                    MatrixTranslation(slot.X, slot.Y, panel.GaugeDepth + 30.336f));
+                    MatrixTranslation(slot.X, slot.Y, panel.GaugeDepth + 30.336f * slot.Scale));
     device.DrawPrimitive(PrimitiveTriangleStrip, 0, 20);
 
     DrawNeedle(panel, panel.Textures.WarningFlags, panel.Meshes.BarberPoleNeedle,
@@ -133,9 +179,11 @@ void DrawAltimeter(ZT4_AUX_WIN& panel) {
     const PanelState& s = panel.State;
     BeginInstrument(panel, slot);
     DrawFace(panel, slot, panel.Textures.AltimeterFace, panel.Meshes.DialQuad200);
+    // The pointer passes over the counter, whose drums reach 1.8 x Scale in front of the
+    // face: it lies 1 unit in front of them, so it never vanishes behind the counter.
     DrawNeedle(panel, panel.Textures.PlainWhite, panel.Meshes.AltimeterNeedle,
-               AltimeterNeedleAngle(s.AltimeterStatus[0]), slot.X, slot.Y, 1.0f,
-               PrimitiveTriangleStrip, 0, 7);
+               AltimeterNeedleAngle(s.AltimeterStatus[0]), slot.X, slot.Y,
+               1.0f + AltimeterDrumReach * slot.Scale, PrimitiveTriangleStrip, 0, 7);
 
     // The counter is stretched sideways on top of the gauge's own scale.
     const float scale = slot.Scale;

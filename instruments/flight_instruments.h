@@ -15,6 +15,20 @@ struct FlightLaw {
 #include "instruments/flight_laws.h"
 #undef FLIGHT_LAW
 
+// A printed scale: the needle value that shows a reading, linear between the points.
+struct ScalePoint {
+    double Reading;
+    double Value;
+};
+struct PrintedScale {
+    const ScalePoint* Points;
+    int Count;
+};
+extern const PrintedScale AirspeedScale;       // knots
+extern const PrintedScale VerticalSpeedScale;  // feet per minute
+// The needle value for a reading; beyond the ends the end segments go on.
+double NeedleValue(const PrintedScale& scale, double reading);
+
 // Needle angles (radians, counter-clockwise, 0 at the mesh's own rest direction).
 float FuelLeftNeedleAngle(double pounds);
 float FuelRightNeedleAngle(double pounds);
@@ -25,10 +39,10 @@ float AccelNeedleAngle(double fraction);
 float AoaPointerAngle(double fraction);  // the pointer rests at 9 o'clock
 
 // The limit needle's position: the calibrated airspeed of Mach 0.75 at the panel's altitude,
-// as a fraction of the dial's full scale (566 knots).
+// as the needle value that shows it on the airspeed scale.
 double SpeedLimitFraction(const ZT4_AUX_WIN& panel);
 // The variometer marker's angle counter-clockwise from 9 o'clock: the vertical speed needed
-// to reach the field over the remaining pattern distance, on a logarithmic scale.
+// to reach the field over the remaining pattern distance, where the needle would show it.
 float DescentMarkerAngle(const ZT4_AUX_WIN& panel);
 
 void DrawFuelGauge(ZT4_AUX_WIN& panel, double x, double y, double left, double right);

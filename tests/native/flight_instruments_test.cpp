@@ -156,6 +156,9 @@ TEST_F(FlightInstrumentTest, AltimeterDrumsAndHatchFlag) {
     }
     EXPECT_NEAR(DrumFront(drums[4]), -1.8f, 0.01f);
     EXPECT_NEAR(DrumFront(drums[0]), -1.26f, 0.01f);
+    // The pointer passes over the counter in front of its drums.
+    const float needleZ = DrawsOf(panel.Meshes.AltimeterNeedle).at(0).world().m[3][2];
+    EXPECT_NEAR(needleZ, -2.8f, 1e-4);
 
     // At Scale 2 the drums are twice as large and twice as far from the centre.
     Place(SlotAltimeter, -200, 100, 400, 400, 2);
@@ -164,6 +167,7 @@ TEST_F(FlightInstrumentTest, AltimeterDrumsAndHatchFlag) {
     for (int i = 0; i < 9; ++i)
         EXPECT_NEAR(big[i].world().m[3][0], -200 + 2 * xs[i], 2e-3) << "drum " << i;
     EXPECT_NEAR(DrumFront(big[4]), -3.6f, 0.02f);
+    EXPECT_LT(DrawsOf(panel.Meshes.AltimeterNeedle).at(0).world().m[3][2], DrumFront(big[4]) - 0.5f);
     EXPECT_NEAR(big[4].world().m[1][1] * big[4].world().m[1][1] +
                     big[4].world().m[1][2] * big[4].world().m[1][2],
                 4.0f, 1e-4);
@@ -238,17 +242,43 @@ TEST_F(FlightInstrumentTest, NeedleLaws) {
 }
 
 TEST_F(FlightInstrumentTest, TapeTurnsItsPointToTheFront) {
-    Place(SlotSpeedometer, 0, 0, 400, 400, 2);
-    panel.State.APUStatus6 = 0.25;
-    Paint();
-    const RecordedDraw tape = DrawsOf(panel.Meshes.AirspeedDrum).at(0);
-    EXPECT_EQ(tape.texture(), panel.Textures.AirspeedTape);
-    // The point a quarter of the way round the ring (u 0.25) faces the viewer: at x 0, at the
-    // ring's front; the ring's depth is not scaled with the gauge.
-    const Vec3 quarter = TransformPoint({39.6f, 29.0f, 0.0f}, tape.world());
-    EXPECT_NEAR(quarter.x, 0.0f, 1e-3);
-    EXPECT_NEAR(quarter.z, 30.336f - 2 * 39.6f, 1e-3);
-    EXPECT_FLOAT_EQ(tape.world().m[3][2], 30.336f);
+    // The point a quarter of the way round the ring (u 0.25) faces the viewer, and the same
+    // band of the ring comes through the face at every scale: the front 9.26 x Scale before
+    // the face, the edges of the band at 25.45 x Scale either side.
+    for (float scale : {0.5f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        Place(SlotSpeedometer, 0, 0, 200 * scale, 200 * scale, scale);
+        panel.State.APUStatus6 = 0.25;
+        Paint();
+        const RecordedDraw tape = DrawsOf(panel.Meshes.AirspeedDrum).at(0);
+        EXPECT_EQ(tape.texture(), panel.Textures.AirspeedTape);
+        const Vec3 quarter = TransformPoint({39.6f, 29.0f, 0.0f}, tape.world());
+        EXPECT_NEAR(quarter.x, 0.0f, 1e-3);
+        EXPECT_NEAR(quarter.z, -9.264f * scale, 1e-3);
+        const float edge = std::sqrt(39.6f * 39.6f - 30.336f * 30.336f);
+        const Vec3 side = TransformPoint({edge, 29.0f, -30.336f}, MatrixRotationY(0) *
+                                         MatrixScaling(scale, scale, scale) *
+                                         MatrixTranslation(0, 0, 30.336f * scale));
+        EXPECT_NEAR(side.z, 0.0f, 1e-3);
+        EXPECT_FLOAT_EQ(tape.world().m[3][2], 30.336f * scale);
+    }
+}
+
+TEST(PrintedScales, NeedleValuesOfTheAircraftsScales) {
+    struct Case {
+        const PrintedScale* scale;
+        double reading, value;
+    };
+    const Case cases[] = {
+        {&AirspeedScale, 0, 0.0},        {&AirspeedScale, 75, 0.0945},
+        {&AirspeedScale, 496.1, 0.8946}, {&AirspeedScale, 550, 0.997},
+        {&AirspeedScale, 600, 1.092},    // beyond the printed end the last segment goes on
+        {&VerticalSpeedScale, 0, 0.0},   {&VerticalSpeedScale, -500, -0.145},
+        {&VerticalSpeedScale, 1600, 0.416}, {&VerticalSpeedScale, 4000, 0.75},
+        {&VerticalSpeedScale, 6000, 1.0}, {&VerticalSpeedScale, -7000, -1.125},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(NeedleValue(*c.scale, c.reading), c.value, 5e-4) << c.reading;
 }
 
 TEST(Atmosphere, LimitSpeedAgainstTheStandardAtmosphere) {
@@ -275,11 +305,13 @@ TEST(Atmosphere, LimitSpeedAgainstTheStandardAtmosphere) {
 
 TEST_F(FlightInstrumentTest, LimitNeedleStandsAtMachPointSevenFive) {
     Place(SlotSpeedometer, 0, 0, 200, 200, 1);
+    // Mach 0.75 is 496.1 knots calibrated at sea level and 229.2 at 12000 m; the needle shows
+    // them on the printed scale (needle values 0.8946 and 0.3867 of 350 degrees).
     struct Case {
         double metres;
         double fraction;  // of the dial's 350 degrees
     };
-    for (const Case& c : {Case{0, 255.22 / 291.1756}, Case{12000, 117.9 / 291.1756}}) {
+    for (const Case& c : {Case{0, 0.8946}, Case{12000, 0.3867}}) {
         SCOPED_TRACE(c.metres);
         panel.State.MiscParams3 = c.metres;
         Paint();
@@ -301,10 +333,11 @@ TEST_F(FlightInstrumentTest, DescentMarker) {
     };
     const Case cases[] = {
         {"no ground speed", 0, height, go1600, 0},
-        {"1600 ft/min", 100, height, go1600, std::log(2.0) * 100},
-        {"1000 ft/min", 100, height, go1600 * 1.6, std::log(1000.0 / 1600 + 1) * 100},
-        {"20000 ft/min shows as 6000", 100, height, go1600 * 0.08, std::log(6000.0 / 1600 + 1) * 100},
-        {"below the field: a climb is shown the same", 100, -height, go1600, std::log(2.0) * 100},
+        // Where the needle shows the rate: 170 degrees times the needle value of the scale.
+        {"1600 ft/min", 100, height, go1600, 0.416 * 170},
+        {"1000 ft/min", 100, height, go1600 * 1.6, 0.29 * 170},
+        {"20000 ft/min shows as 6000", 100, height, go1600 * 0.08, 170},
+        {"below the field: a climb is shown the same", 100, -height, go1600, 0.416 * 170},
         {"pattern shorter than the height", 100, height, -1, 0},
     };
     for (const Case& c : cases) {
@@ -326,7 +359,7 @@ TEST_F(FlightInstrumentTest, DescentMarker) {
     ASSERT_EQ(markers.size(), 1u);
     EXPECT_EQ(markers[0].Primitive, PrimitiveTriangleList);
     EXPECT_EQ(markers[0].First, 5u);
-    EXPECT_NEAR(Bearing(markers[0], 50, 50), 270 - 69.315, 0.01);
+    EXPECT_NEAR(Bearing(markers[0], 50, 50), 270 - 0.416 * 170, 0.01);
     panel.ClearWinFlags(ApproachSide);
     Paint();
     EXPECT_TRUE(DrawsWith(panel.Textures.LampGreen).empty());
