@@ -17,6 +17,7 @@ import math
 import cairo
 
 import draw
+from pictures import engine_dials
 
 UNITS = 150.0
 
@@ -85,18 +86,13 @@ def mark_polygon(seconds):
 
 # --- the face -----------------------------------------------------------------------------
 
-CORNER = (44, 46, 49)
-BEZEL_LIGHT = (150, 152, 156)
-BEZEL_DARK = (58, 60, 64)
-FACE = (14, 14, 15)
+FACE = (14, 14, 15)               # inside the engine dials' case and bezel
 TRACK = (30, 31, 34)
 WINDOW = (0, 0, 0)
 WINDOW_FRAME = (104, 106, 110)
 DOT = (78, 79, 83)
 DOT_BOLD = (112, 113, 117)
 
-BEZEL_OUTER = 74.5
-BEZEL_INNER = 71.5
 TRACK_INNER = 32.0               # the mark starts at 32.25 as a point, and ends at
 TRACK_OUTER = 47.6               # ... 47.25; the labels' segments reach in to 47.9
 DOT_RADIUS = 39.75               # a dot for every second, half way along the mark
@@ -139,20 +135,6 @@ def _fill_window(ctx, colour):
     ctx.restore()
 
 
-def _case_and_bezel(ctx):
-    draw.set_colour(ctx, CORNER)
-    ctx.paint()
-    ring = cairo.LinearGradient(-BEZEL_OUTER, -BEZEL_OUTER, BEZEL_OUTER, BEZEL_OUTER)
-    for stop, c in ((0.0, BEZEL_LIGHT), (1.0, BEZEL_DARK)):
-        ring.add_color_stop_rgb(stop, *(v / 255.0 for v in c))
-    ctx.arc(0, 0, BEZEL_OUTER, 0, 2 * math.pi)
-    ctx.set_source(ring)
-    ctx.fill()
-    ctx.arc(0, 0, BEZEL_INNER, 0, 2 * math.pi)
-    draw.set_colour(ctx, FACE)
-    ctx.fill()
-
-
 def _track(ctx):
     ctx.arc(0, 0, TRACK_OUTER, 0, 2 * math.pi)
     ctx.arc_negative(0, 0, TRACK_INNER, 2 * math.pi, 0)
@@ -185,7 +167,7 @@ def clock_face(entry):
     canvas = draw.Canvas(entry.width, entry.height)
     ctx = canvas.ctx
     _to_units(ctx, entry.width, entry.height)   # y down: text and arcs as drawn
-    _case_and_bezel(ctx)
+    engine_dials.case_and_bezel(ctx, FACE)
     _track(ctx)
     _window(ctx)
     return canvas.rgba()

@@ -212,7 +212,9 @@ def _radial_numeral(ctx, text, cx, cy, degrees, limit, cap, condense=1.0, outsid
     _upright_text(ctx, text, x, y, cap, bold=True, condense=condense)
 
 
-def _case_and_bezel(ctx):
+def case_and_bezel(ctx, face=FACE):
+    """The instrument case, the grey bezel ring and the face inside it, on a 150-unit face
+    centred on the origin (the clock shares it)."""
     draw.set_colour(ctx, CORNER)
     ctx.paint()
     ring = cairo.LinearGradient(-BEZEL_OUTER, -BEZEL_OUTER, BEZEL_OUTER, BEZEL_OUTER)
@@ -222,7 +224,7 @@ def _case_and_bezel(ctx):
     ctx.set_source(ring)
     ctx.fill()
     ctx.arc(0, 0, BEZEL_INNER, 0, 2 * math.pi)
-    draw.set_colour(ctx, FACE)
+    draw.set_colour(ctx, face)
     ctx.fill()
 
 
@@ -326,7 +328,7 @@ def dial_face(entry):
     # Panel units, y down (so text stands upright), origin at the pivot.
     ctx.translate(entry.width / 2.0, entry.height / 2.0)
     ctx.scale(entry.width / 150.0, entry.height / 150.0)
-    _case_and_bezel(ctx)
+    case_and_bezel(ctx)
     if dial.sub_dial is not None:
         _sub_dial(ctx, dial.sub_dial)
     _scale(ctx, dial, law)
