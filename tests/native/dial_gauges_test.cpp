@@ -2,61 +2,26 @@
 // the faces and sub-dials sit, and which dials the paint draws.
 #include "instruments/dial_gauges.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
 
-#include "panel/aux_win.h"
-#include "panel/repaint.h"
-#include "render/texture_set.h"
-#include "tests/native/recording_graphics.h"
+#include "tests/native/instrument_fixture.h"
 
 namespace {
 
-class DialTest : public ::testing::Test {
+class DialTest : public InstrumentTest {
 protected:
-    void SetUp() override {
-        panel.Graphics = &graphics;
-        LoadTextureSet(&graphics, nullptr, panel.Textures);
-        BuildGaugeMeshes(graphics, panel.Meshes);
-        ReadGaugeLayout(nullptr, panel.Slots);  // every slot at its start values
-        panel.FoundMask = 0;
-    }
-    void TearDown() override { panel.Graphics = nullptr; }
-
+    using InstrumentTest::Place;
     void Place(int slot, float x, float y, float width, float scale) {
-        GaugeSlot& s = panel.Slots[slot];
-        s.X = x;
-        s.Y = y;
-        s.Width = width;
-        s.Height = width;
-        s.Scale = scale;
-        panel.FoundMask |= uint64_t{1} << slot;
-    }
-    std::vector<RecordedDraw> DrawsOf(GpuBuffer* buffer) const {
-        std::vector<RecordedDraw> found;
-        for (const RecordedDraw& d : graphics.Recorder.draws())
-            if (d.buffer() == buffer) found.push_back(d);
-        return found;
+        Place(slot, x, y, width, width, scale);
     }
     // Degrees clockwise from 12 o'clock of the first vertex (the tip) around a centre.
     double TipBearing(const RecordedDraw& needle, float cx, float cy) const {
-        const Vec3 tip = graphics.Recorder.worldVertex(needle, 0);
-        double degrees = std::atan2(tip.x - cx, tip.y - cy) * 180.0 / M_PI;
-        return degrees < -0.001 ? degrees + 360.0 : degrees;
+        return Bearing(needle, cx, cy);
     }
     float TipDistance(const RecordedDraw& needle, float cx, float cy) const {
-        const Vec3 tip = graphics.Recorder.worldVertex(needle, 0);
-        return std::hypot(tip.x - cx, tip.y - cy);
+        return Distance(needle, cx, cy);
     }
-    void Paint() {
-        graphics.Recorder.clearCalls();
-        RepaintPanel(panel);
-    }
-
-    RecordingGraphics graphics;
-    ZT4_AUX_WIN panel{0, 0, 800, 600};
 };
 
 TEST_F(DialTest, NeedleLaws) {
