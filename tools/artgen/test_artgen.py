@@ -472,7 +472,7 @@ class GeneratedArt(unittest.TestCase):
             (113, "barber pole", 0.633, 0.0, 0.711, 0.781, {"red": 0.3, "white": 0.3}, 0.25),
             (113, "tall OFF flag", 0.719, 0.0, 1.0, 0.554, {"red": 0.5, "white": 0.1}, 0.25),
             (113, "wide OFF flag", 0.593, 0.812, 1.0, 1.0, {"red": 0.5, "white": 0.1}, 0.25),
-            (113, "altimeter flag", 0.719, 0.563, 1.0, 0.78, {"red": 0.3, "white": 0.3}, 0.25),
+            (113, "altimeter flag", 0.719, 0.563, 1.0, 0.78, {"yellow": 0.3, "black": 0.3}, 0.25),
             (113, "HSI range flag", 0.0, 0.812, 0.42, 1.0, {"yellow": 0.3, "black": 0.3}, 0.25),
             (113, "attitude flags", 0.4453, 0.789, 0.585, 1.0, {"yellow": 0.3, "black": 0.3}, 0.3),
             (113, "HSI flag", 0.17, 0.382, 0.2812, 0.531, {"red": 0.3, "white": 0.3}, 0.25),

@@ -97,9 +97,9 @@ def warning_flags(entry):
     _fill(ctx, box, RED)
     off_lettering(ctx, _px(HSI_OFF_FLAG, w, h, 0.0), stacked=False)
 
-    # Warning flags: red and white hatching (altimeter, HSI), yellow and black hatching
-    # (HSI range, attitude indicator flags).
-    draw.hatch(ctx, *_px(ALTIMETER_FLAG, w, h), RED, WHITE, period=12.0)
+    # Warning flags: red and white hatching (HSI), yellow and black hatching (the
+    # altimeter's ten-thousands flag, HSI range, attitude indicator flags).
+    draw.hatch(ctx, *_px(ALTIMETER_FLAG, w, h), YELLOW, BLACK, period=12.0)
     draw.hatch(ctx, *_px(HSI_RANGE_FLAG, w, h), YELLOW, BLACK, period=12.0)
     draw.hatch(ctx, *_px(ADI_FLAGS, w, h), YELLOW, BLACK, period=12.0)
     draw.hatch(ctx, *_px(HSI_FLAG, w, h), RED, WHITE, period=12.0)
