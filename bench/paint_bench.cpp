@@ -8,6 +8,7 @@
 
 #include "panel/aux_win.h"
 #include "panel/repaint.h"
+#include "render/segment_digits.h"
 #include "render/texture_set.h"
 #include "support/settings_file.h"
 #include "tests/native/recording_graphics.h"
@@ -73,8 +74,7 @@ int main(int argc, char** argv) {
     static int window;
     panel.Hwnd = &window;
     panel.Graphics = &graphics;
-    LoadTextureSet(&graphics, nullptr, panel.Textures);
-    BuildGaugeMeshes(graphics, panel.Meshes);
+    CreateRenderingResources(panel);  // as at window creation: digits, textures, meshes
     ConfigureDials(panel);
 
     constexpr int kCycles = 10000;
@@ -122,6 +122,8 @@ int main(int argc, char** argv) {
     char what[160];
     std::snprintf(what, sizeof what, "the %d gauges of %s", CountBits(panel.FoundMask), sample);
     MeasurePaint(panel, graphics, what);
+    delete panel.SegmentDigits;
+    panel.SegmentDigits = nullptr;
     panel.Graphics = nullptr;
     panel.Hwnd = nullptr;
     return 0;
