@@ -15,9 +15,10 @@ constexpr uint32_t CompressionNone = 0;  // BI_RGB
 
 // Alpha-weighted sum of colours; divides back into straight alpha at the end.
 struct Accumulator {
-    double B = 0, G = 0, R = 0, A = 0, Weight = 0;
-    void Add(const uint8_t* p, double w) {
-        const double a = p[3] * w;
+    float B = 0, G = 0, R = 0, A = 0, Weight = 0;
+    void Add(const uint8_t* p, float w) {
+        if (w == 0) return;
+        const float a = p[3] * w;
         B += p[0] * a;
         G += p[1] * a;
         R += p[2] * a;
@@ -25,8 +26,8 @@ struct Accumulator {
         Weight += w;
     }
     void Store(uint8_t* out) const {
-        auto byte = [](double v) {
-            return static_cast<uint8_t>(std::min(255.0, std::max(0.0, std::floor(v + 0.5))));
+        auto byte = [](float v) {
+            return static_cast<uint8_t>(std::min(255.0f, std::max(0.0f, v + 0.5f)));
         };
         if (A > 0) {
             out[0] = byte(B / A);
@@ -81,34 +82,42 @@ uint32_t MipLevelCount(uint32_t width, uint32_t height) {
     return levels;
 }
 
+namespace {
+// The two source pixels a destination pixel lies between along one axis, and the weight of
+// the second. Pixel centres map to pixel centres: (i + 0.5) / to of the whole picture.
+struct Tap {
+    uint32_t First, Second;
+    float Weight;
+};
+std::vector<Tap> Taps(uint32_t to, uint32_t from) {
+    std::vector<Tap> taps(to);
+    for (uint32_t i = 0; i < to; ++i) {
+        double s = (i + 0.5) * from / to - 0.5;
+        s = std::max(0.0, std::min(s, static_cast<double>(from - 1)));
+        const uint32_t first = static_cast<uint32_t>(s);
+        taps[i] = {first, std::min(first + 1, from - 1), static_cast<float>(s - first)};
+    }
+    return taps;
+}
+}  // namespace
+
 BgraPicture ScalePicture(const BgraPicture& in, uint32_t width, uint32_t height) {
     BgraPicture out;
     out.Width = width;
     out.Height = height;
     out.Pixels.assign(size_t{width} * height * 4, 0);
     if (in.Width == 0 || in.Height == 0) return out;
-    // Pixel centres map to pixel centres: u = (x + 0.5) / width over the whole picture.
-    auto source = [](uint32_t i, uint32_t to, uint32_t from, uint32_t& i0, uint32_t& i1,
-                     double& t) {
-        double s = (i + 0.5) * from / to - 0.5;
-        s = std::max(0.0, std::min(s, static_cast<double>(from - 1)));
-        i0 = static_cast<uint32_t>(std::floor(s));
-        i1 = std::min(i0 + 1, from - 1);
-        t = s - i0;
-    };
+    const std::vector<Tap> columns = Taps(width, in.Width), rows = Taps(height, in.Height);
     for (uint32_t y = 0; y < height; ++y) {
-        uint32_t y0, y1;
-        double ty;
-        source(y, height, in.Height, y0, y1, ty);
+        const Tap& row = rows[y];
         for (uint32_t x = 0; x < width; ++x) {
-            uint32_t x0, x1;
-            double tx;
-            source(x, width, in.Width, x0, x1, tx);
+            const Tap& column = columns[x];
+            const float tx = column.Weight, ty = row.Weight;
             Accumulator sum;
-            sum.Add(in.At(x0, y0), (1 - tx) * (1 - ty));
-            sum.Add(in.At(x1, y0), tx * (1 - ty));
-            sum.Add(in.At(x0, y1), (1 - tx) * ty);
-            sum.Add(in.At(x1, y1), tx * ty);
+            sum.Add(in.At(column.First, row.First), (1 - tx) * (1 - ty));
+            sum.Add(in.At(column.Second, row.First), tx * (1 - ty));
+            sum.Add(in.At(column.First, row.Second), (1 - tx) * ty);
+            sum.Add(in.At(column.Second, row.Second), tx * ty);
             sum.Store(&out.Pixels[(size_t{y} * width + x) * 4]);
         }
     }
@@ -127,7 +136,7 @@ BgraPicture HalvePicture(const BgraPicture& in) {
                 for (uint32_t dx = 0; dx < 2; ++dx) {
                     const uint32_t sx = std::min(2 * x + dx, in.Width - 1);
                     const uint32_t sy = std::min(2 * y + dy, in.Height - 1);
-                    sum.Add(in.At(sx, sy), 1.0);
+                    sum.Add(in.At(sx, sy), 1.0f);
                 }
             sum.Store(&out.Pixels[(size_t{y} * out.Width + x) * 4]);
         }
