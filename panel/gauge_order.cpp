@@ -1,5 +1,7 @@
 // The paint's drawing order: every configured gauge, later ones covering earlier ones where
 // they overlap. A pair of dials is drawn under the bit of its first member.
+#include "instruments/approach_steering.h"
+#include "instruments/attitude.h"
 #include "instruments/dial_gauges.h"
 #include "instruments/flight_instruments.h"
 #include "instruments/readouts.h"
@@ -50,6 +52,12 @@ void DrawConfiguredGauges(ZT4_AUX_WIN& panel) {
     if (Configured(panel, SlotAOAgauge)) DrawAoaGauge(panel);
     // clock: after the accelerometer and angle-of-attack gauge
     if (Configured(panel, SlotDigiClock)) DrawDigiClock(panel);
-    // Then the attitude instruments, the gear panel, the tactical display and the caution
-    // lamps.
+    if (Configured(panel, SlotStbyHorizon)) DrawStbyHorizon(panel);
+    if (Configured(panel, SlotHorizon)) {
+        // The steering runs only with the attitude indicator; the variometer drawn before
+        // shows the result of the previous frame.
+        ComputeApproachSteering(panel);
+        DrawHorizon(panel);
+    }
+    // Then the gear panel, the tactical display and the caution lamps.
 }
