@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "instruments/hsi.h"
 #include "panel/aux_win.h"
 #include "render/d3d_graphics.h"
 
@@ -54,7 +55,12 @@ void DrawHsiDrum(ZT4_AUX_WIN& panel, float angle, int index, float xOffset) {
     const double s = slot.Scale;
     const float px = static_cast<float>((index * DrumPitch + xOffset) * s + slot.X);
     const float py = static_cast<float>(90.0 * s + slot.Y);
-    const float pz = 33.0f * slot.Scale + panel.GaugeDepth;
+    // The HSI's face lies a fixed HsiFaceDepth behind the gauge depth at every scale, while
+    // the drum's radius grows with the scale: the axis is placed from the face, 29 x Scale
+    // behind it, so the front of the drum always stands 1 x Scale in front of the face and
+    // the same band shows through the window at every scale (33 at Scale 1). Placed from
+    // the gauge depth instead, the drums would sink behind the face from a Scale of 4/3 on.
+    const float pz = panel.GaugeDepth + HsiFaceDepth + 29.0f * slot.Scale;
     DrawDrum(panel, MatrixRotationX(angle) * panel.ScaleMatrix * MatrixTranslation(px, py, pz));
 }
 

@@ -23,7 +23,10 @@ void RollDigits(float x, float out[5]);
 
 // One drum of the fuel total (index 0 to 4 from the left), in the fuel gauge's slot.
 void DrawFuelDrum(ZT4_AUX_WIN& panel, float angle, int index);
-// One drum of an HSI window (index 0 hundreds to 2 units) at the window's x offset.
+// One drum of an HSI window (index 0 hundreds to 2 units) at the window's x offset, 90 x Scale
+// above the centre. Its axis lies 29 x Scale behind the HSI's face, so its front stands
+// 1 x Scale in front of the face at every scale and a band of about 7.7 x Scale either side
+// of the axis shows through the window.
 void DrawHsiDrum(ZT4_AUX_WIN& panel, float angle, int index, float xOffset);
 // One drum of the altimeter: value is its position as a fraction of a turn (digit d at rest
 // is d / 10); sx, sy, sz size the drum.

@@ -4,6 +4,7 @@
 #include "instruments/attitude.h"
 #include "instruments/dial_gauges.h"
 #include "instruments/flight_instruments.h"
+#include "instruments/hsi.h"
 #include "instruments/readouts.h"
 #include "panel/aux_win.h"
 #include "panel/repaint.h"
@@ -44,7 +45,7 @@ void DrawConfiguredGauges(ZT4_AUX_WIN& panel) {
     if (Configured(panel, SlotEGTleft)) DrawEgtPair(panel);
     if (Configured(panel, SlotCoreRPMl)) DrawCoreRpmPair(panel);
     if (Configured(panel, SlotOilPressL)) DrawOilPressPair(panel);
-    // The HSI goes here.
+    if (Configured(panel, SlotHSI)) DrawHsi(panel);
     if (Configured(panel, SlotSpeedometer)) DrawSpeedometer(panel);
     if (Configured(panel, SlotAltimeter)) DrawAltimeter(panel);
     if (Configured(panel, SlotVariometer)) DrawVariometer(panel);

@@ -14,18 +14,6 @@ namespace {
 
 constexpr float TwoPi = 6.2831855f;
 
-// The digit (0 to 10, fractional while rolling) that a drum angle brings to the front.
-double DigitOfAngle(double angle) {
-    double d = std::fmod((angle - 0.31415927) / 0.62831855, 10.0);
-    return d < -1e-4 ? d + 10.0 : d;
-}
-
-// The angle a recorded drum was turned by: its world is (sizing) x rotation about x x scaling
-// x translation, so its y row holds (0, cos a, sin a) times a positive factor.
-double DrumAngle(const RecordedDraw& d) {
-    return std::atan2(d.world().m[1][2], d.world().m[1][1]);
-}
-
 TEST(CounterDrums, RollDigitsIsAnOdometer) {
     struct Case {
         float x;
@@ -69,12 +57,6 @@ protected:
         for (const RecordedDraw& d : DrawsOf(panel.Meshes.DigitDrum))
             digits.push_back(DigitOfAngle(DrumAngle(d)));
         return digits;
-    }
-    // Nearest z of a drum's surface (its front) in world space.
-    float DrumFront(const RecordedDraw& d) const {
-        float front = 1e9f;
-        for (const Vec3& v : graphics.Recorder.worldVertices(d)) front = std::fmin(front, v.z);
-        return front;
     }
 };
 

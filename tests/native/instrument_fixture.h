@@ -11,6 +11,19 @@
 #include "render/texture_set.h"
 #include "tests/native/recording_graphics.h"
 
+// The digit (0 to 10, fractional while rolling) that a counter drum's angle brings to the
+// front.
+inline double DigitOfAngle(double angle) {
+    double d = std::fmod((angle - 0.31415927) / 0.62831855, 10.0);
+    return d < -1e-4 ? d + 10.0 : d;
+}
+
+// The angle a recorded drum was turned by: its world is (sizing) x rotation about x x scaling
+// x translation, so its y row holds (0, cos a, sin a) times a positive factor.
+inline double DrumAngle(const RecordedDraw& d) {
+    return std::atan2(d.world().m[1][2], d.world().m[1][1]);
+}
+
 class InstrumentTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,6 +75,12 @@ protected:
     float Distance(const RecordedDraw& d, float cx, float cy, uint32_t index = 0) const {
         const Vec3 p = World(d, index);
         return std::hypot(p.x - cx, p.y - cy);
+    }
+    // Nearest z of a drum's surface (its front) in world space.
+    float DrumFront(const RecordedDraw& d) const {
+        float front = 1e9f;
+        for (const Vec3& v : graphics.Recorder.worldVertices(d)) front = std::fmin(front, v.z);
+        return front;
     }
 
     RecordingGraphics graphics;
