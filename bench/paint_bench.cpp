@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     for (const Case& c : cases) {
         Cycle(panel, 0.0);
         RepaintPanel(panel);  // the paint after the first cycle clears the change word
-        panel.PaintDone();
+        panel.PaintStarting();
         graphics.Recorder.clearCalls();
         const int before = NativeRepaintRequests.load();
         double needle = 0.0;
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
             Cycle(panel, needle);
             if (NativeRepaintRequests.load() != requests) {
                 RepaintPanel(panel);  // what the window thread does for the request
-                panel.PaintDone();
+                panel.PaintStarting();
                 drawCalls += graphics.Recorder.countCalls(DeviceCall::DrawPrimitive);
                 graphics.Recorder.clearCalls();
             }

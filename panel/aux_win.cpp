@@ -46,6 +46,10 @@ void ZT4_AUX_WIN::RequestRepaint() {
     InvalidateWindow(hwnd);
 }
 
+void ZT4_AUX_WIN::PaintFinished(void* hwnd) {
+    if (hwnd != nullptr && RepaintPending.load(std::memory_order_acquire)) InvalidateWindow(hwnd);
+}
+
 bool ZT4_AUX_WIN::StoreBoxValue(uint32_t code, uint32_t value) {
     switch (code) {
         case BOX_UHF_FREQ: State.UHFfrq = value; SetPending(PendingUHFfrq); return false;

@@ -79,8 +79,13 @@ public:
     // request while the window is already waiting for its paint costs nothing more: the
     // waiting paint draws the newest values anyway.
     void RequestRepaint();
-    // The window has been painted and validated: the next request invalidates it again.
-    void PaintDone() { RepaintPending.store(false, std::memory_order_release); }
+    // The window thread begins a paint: the paint reads the values from now on, so a request
+    // made after this point must invalidate the window again.
+    void PaintStarting() { RepaintPending.store(false, std::memory_order_release); }
+    // The default procedure has validated the window, and with it any invalidation made while
+    // the paint ran: when a request came in meanwhile, its values may have missed the frame,
+    // so the window is invalidated once more.
+    void PaintFinished(void* hwnd);
 
     // Window-thread operations: values from the boxes, the knobs and the debug dialog.
     // Returns true when the box code asks for an immediate repaint.

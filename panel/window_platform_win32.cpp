@@ -68,12 +68,13 @@ LRESULT CALLBACK PanelWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             Log(1, "AUXwin destroyed");
             break;
         case WM_PAINT: {
+            panel->PaintStarting();
             if (!(panel->WinFlags.load(std::memory_order_acquire) & WinStopRequested))
                 RepaintPanel(*panel);
-            // The default procedure validates the window; from then on a request must
-            // invalidate it again.
+            // The default procedure validates the window, also where a request invalidated it
+            // while the frame was drawn: such a request asks for one more paint.
             const LRESULT result = DefWindowProcA(hwnd, message, wParam, lParam);
-            panel->PaintDone();
+            panel->PaintFinished(hwnd);
             return result;
         }
         case WM_ERASEBKGND:

@@ -182,12 +182,33 @@ TEST_F(PanelsTest, RepaintRequests) {
     for (const auto& c : cases) {
         if (c.painted) {  // as the window's paint does
             ThePanel->State.ClearDirty();
-            ThePanel->PaintDone();
+            ThePanel->PaintStarting();
         }
         const int before = NativeRepaintRequests.load();
         Run(c.calls);
         EXPECT_EQ(NativeRepaintRequests.load() - before, c.repaints) << c.calls;
     }
+    ThePanel->Hwnd = nullptr;
+}
+
+TEST_F(PanelsTest, ARequestWhileAFramePaintsGetsAFrameOfItsOwn) {
+    // The paint may already have drawn the read-out when the script changes it, and the
+    // default procedure's validation swallows the invalidation made meanwhile.
+    static int marker;
+    ThePanel->Hwnd = &marker;
+    auto invalidations = [](auto&& act) {
+        const int before = NativeRepaintRequests.load();
+        act();
+        return NativeRepaintRequests.load() - before;
+    };
+    EXPECT_EQ(invalidations([] { ThePanel->PaintStarting(); }), 0);
+    EXPECT_EQ(invalidations([&] { Run("Panels.DisplayVHF2frq(124500000)"); }), 1) << "while it draws";
+    EXPECT_EQ(invalidations([] { ThePanel->PaintFinished(&marker); }), 1) << "so one more paint";
+    EXPECT_EQ(invalidations([&] { Run("Panels.DisplayVHF2frq(125000000)"); }), 0)
+        << "until that paint begins, requests add nothing";
+    EXPECT_EQ(invalidations([] { ThePanel->PaintStarting(); }), 0);
+    EXPECT_EQ(invalidations([] { ThePanel->PaintFinished(&marker); }), 0)
+        << "a paint without requests asks for no other";
     ThePanel->Hwnd = nullptr;
 }
 
