@@ -3,20 +3,16 @@ depth and the function that paints each one. Listed in the order the panel loads
 then the two that it does not load itself."""
 from collections import namedtuple
 
-from pictures import (adi_parts, compass, digits, engine_dials, flight_dials, knob, legends, masks,
-                      placeholders, solids, symbols, warning_flags)
-from pictures.placeholders import Ellipse, Rect
+from pictures import (adi, adi_parts, compass, digits, engine_dials, flight_dials, knob, legends,
+                      masks, placeholders, solids, symbols, warning_flags)
+from pictures.placeholders import Rect
 from pictures import boxes, clock  # the control boxes and the digital clock
+from pictures import hsi, stby_adi  # the HSI face, the standby attitude indicator
 
 Entry = namedtuple("Entry", "id name width height bpp paint")
 
-# Stand-in faces. The attitude bezel and mask have a round window on the ball centred on
-# the pivot (x 0, y 0 of AdiBezelQuad, which spans x -150..150, y -177.678..141.309), 100
-# units in radius; the MFD bezel a square screen with five push buttons along each side.
+# Stand-in faces. The MFD bezel has a square screen with five push buttons along each side.
 _face = placeholders.placeholder()
-_adi_face = placeholders.placeholder(
-    Ellipse(0.5, 141.309 / 318.987, 100.0 / 300.0, 100.0 / 318.987), label_at=(0.5, 0.9, 0.15))
-_stby_bezel = placeholders.placeholder(Ellipse(0.5, 0.5, 0.38, 0.38), label_at=(0.5, 0.055, 0.075))
 _mfd_bezel = placeholders.placeholder(Rect(0.14, 0.14, 0.86, 0.86), label_at=(0.5, 0.118, 0.035),
                                       buttons=5)
 
@@ -31,7 +27,7 @@ ENTRIES = (
     Entry(107, "PlainWhite", 48, 48, 4, solids.solid(solids.WHITE)),
     Entry(109, "DrumDigits", 64, 512, 24, digits.drum_digits),
     Entry(111, "CompassCard", 512, 512, 32, compass.compass_card),
-    Entry(112, "HsiFace", 512, 512, 24, _face),
+    Entry(112, "HsiFace", 512, 512, 24, hsi.hsi_face),
     Entry(113, "WarningFlags", 128, 128, 24, warning_flags.warning_flags),
     Entry(114, "FuelFlowFace", 256, 256, 24, engine_dials.dial_face),
     Entry(115, "ApuEgtFace", 256, 256, 24, engine_dials.dial_face),
@@ -43,10 +39,10 @@ ENTRIES = (
     Entry(120, "AirspeedFace", 512, 512, 24, flight_dials.paint),
     Entry(122, "AltimeterFace", 512, 512, 24, flight_dials.paint),
     Entry(123, "VviFace", 512, 512, 24, flight_dials.paint),
-    Entry(124, "AdiBallSkin", 256, 618, 24, _face),
+    Entry(124, "AdiBallSkin", 256, 618, 24, adi.ball_skin),
     Entry(125, "AircraftSymbol", 256, 64, 32, symbols.aircraft_symbol),
-    Entry(126, "AdiBezel", 512, 551, 32, _adi_face),
-    Entry(130, "AdiMask", 512, 551, 32, _adi_face),
+    Entry(126, "AdiBezel", 512, 551, 32, adi.bezel),
+    Entry(130, "AdiMask", 512, 551, 32, adi.mask),
     Entry(127, "CircleMask", 512, 512, 32, masks.circle_mask),
     Entry(128, "AdiParts", 256, 256, 24, adi_parts.adi_parts),
     Entry(129, "SteeringBars", 128, 161, 32, symbols.steering_bars),
@@ -58,8 +54,8 @@ ENTRIES = (
     Entry(138, "TacanBoxFace", 511, 245, 24, boxes.box_face),
     Entry(140, "LampRed", 16, 16, 24, solids.solid(solids.LAMP_RED)),
     Entry(141, "AccelFace", 255, 255, 24, flight_dials.paint),
-    Entry(142, "StbyAdiBezel", 255, 255, 32, _stby_bezel),
-    Entry(143, "StbyPitchTape", 127, 511, 24, _face),
+    Entry(142, "StbyAdiBezel", 255, 255, 32, stby_adi.stby_bezel),
+    Entry(143, "StbyPitchTape", 127, 511, 24, stby_adi.pitch_tape),
     Entry(144, "StbyOffFlag", 63, 129, 32, symbols.stby_off_flag),
     Entry(145, "AoaFace", 255, 255, 24, flight_dials.paint),
     Entry(146, "ClockFace", 255, 255, 24, clock.clock_face),

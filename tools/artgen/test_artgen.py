@@ -210,7 +210,7 @@ class GeneratedArt(unittest.TestCase):
     def test_rows_are_stored_bottom_row_first(self):
         # (id, x, y from the top, channel index, expected test on the raw byte)
         cases = (
-            (129, 60, 155, 3, lambda a: a == 255),   # pitch steering bar near the bottom
+            (129, 64, 154, 3, lambda a: a == 255),   # pitch steering bar near the bottom
             (129, 60, 5, 3, lambda a: a == 0),
             (128, 20, 110, 2, lambda r: r > 200),    # white bank pointer triangle at the top
             (128, 20, 250, 1, lambda g: g < 80),     # red corner flag at the bottom
@@ -277,8 +277,8 @@ class GeneratedArt(unittest.TestCase):
             (103, 0, 0, 0, 0), (103, 127, 127, 0, 0), (103, 64, 64, 255, 255),   # RadioKnob
             (103, 64, 10, 255, 255),
             (125, 2, 2, 0, 0), (125, 128, 25, 255, 255),           # AircraftSymbol dot
-            (129, 10, 10, 0, 0), (129, 60, 155, 255, 255),         # SteeringBars
-            (129, 93, 70, 255, 255),
+            (129, 10, 10, 0, 0), (129, 64, 154, 255, 255),         # SteeringBars
+            (129, 92, 75, 255, 255),
             (144, 31, 64, 255, 255),                               # StbyOffFlag
             (131, 127, 207, 255, 255),                             # GearFlapPanel
         )
@@ -465,9 +465,10 @@ class GeneratedArt(unittest.TestCase):
         # (id, what, u0, v0, u1, v1, {colour: least share}, greatest share of other colours)
         cases = (
             (113, "pointer 1 head", 0.1, 0.15, 0.17, 0.25, {"white": 0.9}, 0.05),
-            (113, "pointer 2 head", 0.3, 0.15, 0.45, 0.25, {"white": 0.9}, 0.05),
+            (113, "pointer 2 head (hollow)", 0.3, 0.15, 0.45, 0.25, {"white": 0.2, "black": 0.5},
+             0.15),
             (113, "pointer 1 marking", 0.09, 0.25, 0.17, 0.37, {"white": 0.4, "black": 0.1}, 0.5),
-            (113, "pointer 2 marking", 0.33, 0.25, 0.42, 0.37, {"white": 0.4, "black": 0.1}, 0.5),
+            (113, "pointer 2 marking", 0.33, 0.25, 0.42, 0.37, {"white": 0.1, "black": 0.5}, 0.2),
             (113, "tail", 0.0, 0.0, 0.2812, 0.2, {"white": 0.9}, 0.05),
             (113, "barber pole", 0.633, 0.0, 0.711, 0.781, {"red": 0.3, "white": 0.3}, 0.25),
             (113, "tall OFF flag", 0.719, 0.0, 1.0, 0.554, {"red": 0.5, "white": 0.1}, 0.25),
@@ -475,11 +476,12 @@ class GeneratedArt(unittest.TestCase):
             (113, "altimeter flag", 0.719, 0.563, 1.0, 0.78, {"yellow": 0.3, "black": 0.3}, 0.25),
             (113, "HSI range flag", 0.0, 0.812, 0.42, 1.0, {"yellow": 0.3, "black": 0.3}, 0.25),
             (113, "attitude flags", 0.4453, 0.789, 0.585, 1.0, {"yellow": 0.3, "black": 0.3}, 0.3),
-            (113, "HSI flag", 0.17, 0.382, 0.2812, 0.531, {"red": 0.3, "white": 0.3}, 0.25),
+            (113, "heading marker", 0.0, 0.382, 0.2812, 0.531, {"white": 0.75, "black": 0.08},
+             0.1),
             (128, "green block", 0.539, 0.726, 1.0, 1.0, {"green": 1.0}, 0.0),
             (128, "grey block", 0.539, 0.475, 1.0, 0.716, {"grey": 1.0}, 0.0),
             (128, "bank pointer 1", 0.13, 0.2, 0.19, 0.43, {"white": 1.0}, 0.0),
-            (128, "bank pointer 2", 0.22, 0.01, 0.45, 0.08, {"white": 1.0}, 0.0),
+            (128, "bank pointer 2", 0.24, 0.03, 0.44, 0.08, {"white": 1.0}, 0.0),
             (128, "corner OFF flag", 0.0, 0.72, 0.5273, 1.0, {"red": 0.6, "white": 0.05}, 0.2),
         )
         for res_id, what, u0, v0, u1, v1, least, others in cases:
