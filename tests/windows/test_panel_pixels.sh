@@ -7,10 +7,6 @@
 # Run by run.sh (tests/windows/run.sh panel_pixels) in a fresh working folder holding
 # Tormikade.dll, check.lua and Config\Export\, on its virtual display and Wine prefix.
 # Prints "PASS name" / "FAIL name: details" / "SKIP ..." and ends with "DONE".
-#
-# The module writes a log line only when nobody else has the log open at that moment, so
-# the log is watched from this side (Linux processes do not take part in Wine's file
-# sharing), never by polling it from the Lua host.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -22,11 +18,10 @@ for tool in import convert lua5.1 x86_64-w64-mingw32-gcc; do
   command -v $tool >/dev/null || { echo "FAIL setup: $tool is missing (tools/setup.sh installs it)"; exit 1; }
 done
 source "$here/lib/driver.sh"
+source "$here/lib/screen.sh"
 build_panelctl || { echo "FAIL setup: panelctl.c does not build"; exit 1; }
 trap stop_host EXIT
 
-ini=Config/Export/Brasselin.ini
-log=Config/Export/Brasselin.log
 laws=$top/instruments/dial_laws.h
 DEVICE_LINES="{ { 1, 'in D3DGRAPHICS Constructor' }, { 1, 'Direct3DCreate9 g_pD3D success' },
   { 1, 'g_pd3dDevice CreateDevice success' }, { 1, 'leaving D3DGRAPHICS constructor' } }"
@@ -39,43 +34,6 @@ function without_boards(entries)
   for _, e in ipairs(entries) do if e.cat ~= 0x40 then out[#out + 1] = e end end
   return out
 end'
-
-# write_ini LINE...: the settings file, lines ending in CR LF
-write_ini() { printf '%s\r\n' "$@" >"$ini"; }
-
-# log_has TEXT: the log (read from here) has a line with the message TEXT
-log_has() { tr -d '\r' <"$log" 2>/dev/null | grep -q -- "^ *[0-9a-f]* \[[0-9:.]*\]   $1\$"; }
-# device_done: the log has the device's last line, made or failed
-device_done() {
-  log_has "leaving D3DGRAPHICS constructor" || log_has "Direct3DCreate9 failed" ||
-    log_has "g_pd3dDevice CreateDevice failed"
-}
-# wait_device: waits for that line; prints "ok" when the device was made, else what failed
-wait_device() {
-  poll 10 device_done || { echo "no device lines within 10 s"; return 1; }
-  if log_has "leaving D3DGRAPHICS constructor"; then echo ok; else
-    tr -d '\r' <"$log" | grep -o 'Direct3DCreate9 failed$\|g_pd3dDevice CreateDevice failed$'
-    return 1
-  fi
-}
-
-# The panel window's place: sets wl wt ww wh (outer rectangle) and ox oy cw ch (client area
-# on the screen).
-wl=0 wt=0 ww=0 wh=0 ox=0 oy=0 cw=0 ch=0
-find_window() {
-  local _w _c _h hwnd
-  read -r _w wl wt ww wh _c ox oy cw ch _h hwnd < <(ctl wait-window 10000) && [ -n "${hwnd:-}" ]
-}
-
-# shot NAME: a screenshot of the window's outer rectangle in NAME.png
-shot() { import -window root -crop "${ww}x${wh}+${wl}+${wt}" +repage "$1.png" 2>/dev/null; }
-# client_ppm NAME: the client area of NAME.png as binary PPM on stdout
-client_ppm() { convert "$1.png" -crop "${cw}x${ch}+$((ox - wl))+$((oy - wt))" +repage -depth 8 ppm:-; }
-# client_colours NAME: the client area's distinct colours, e.g. "#353540"
-client_colours() {
-  convert "$1.png" -crop "${cw}x${ch}+$((ox - wl))+$((oy - wt))" +repage -depth 8 -unique-colors txt:- |
-    sed -n 's/^[0-9]*,[0-9]*: ([^)]*) *\(#[0-9A-Fa-f]*\).*/\1/p' | tr '\n' ' ' | sed 's/ $//'
-}
 
 ########################################################################################
 # Without a display: the module goes on without its device. This needs no display of our
@@ -233,7 +191,7 @@ expectations() {
     [ -n "$dial" ] || continue
     old=
     [ -n "${2:-}" ] && old=$(value "$2" "$needle")
-    echo "needle $dial $law $x $y $scale $(value "$1" "$needle") $old"
+    echo "needle $dial FanNeedle $law $x $y $scale $(value "$1" "$needle") $old"
     if [ "$sub" != - ]; then
       old=
       [ -n "${2:-}" ] && old=$(value "$2" "$sub")
@@ -257,8 +215,7 @@ shows() {
 look() {
   local line status=0
   poll "${4:-5}" shows "$1" "$2" "${3:-}" || status=1
-  convert "$1.png" -crop "${cw}x${ch}+$((ox - wl))+$((oy - wt))" +repage -draw "$(cat "$1.marks")" \
-    "$1_samples.png" 2>/dev/null
+  draw_marks "$1" "$1.marks" "$1_samples.png"
   [ $status = 0 ] && return 0
   [ -s "$1.txt" ] || { fail "$1: no result from dial_pixels.lua"; return 1; }
   while IFS= read -r line; do fail "$1: ${line#FAIL }"; done <"$1.fail"

@@ -1,0 +1,57 @@
+# shellcheck shell=bash
+# Sourced by the Windows-tier pixel tests (after lib/driver.sh, in the script's working folder):
+# the settings file and the log as the module sees them, and screenshots of the panel window.
+#   write_ini LINE...          the settings file, lines ending in CR LF
+#   log_has TEXT               the log (read from here) has a line with the message TEXT
+#   wait_device                waits for the device's lines; prints "ok" or what failed
+#   find_window                sets the window's place: wl wt ww wh, ox oy cw ch
+#   shot NAME                  a screenshot of the window's outer rectangle in NAME.png
+#   client_ppm NAME            the client area of NAME.png as binary PPM on stdout
+#   client_colours NAME        the client area's distinct colours, e.g. "#353540"
+#   draw_marks NAME MARKS OUT  the client area of NAME.png with the ImageMagick drawing
+#                              primitives of the file MARKS over it, in OUT
+#
+# The module writes a log line only when nobody else has the log open at that moment, so the
+# log is read from this side (Linux processes do not take part in Wine's file sharing), never
+# by polling it from the Lua host.
+
+ini=Config/Export/Brasselin.ini
+log=Config/Export/Brasselin.log
+
+write_ini() { printf '%s\r\n' "$@" >"$ini"; }
+
+log_has() { tr -d '\r' <"$log" 2>/dev/null | grep -q -- "^ *[0-9a-f]* \[[0-9:.]*\]   $1\$"; }
+# device_done: the log has the device's last line, made or failed
+device_done() {
+  log_has "leaving D3DGRAPHICS constructor" || log_has "Direct3DCreate9 failed" ||
+    log_has "g_pd3dDevice CreateDevice failed"
+}
+wait_device() {
+  poll 10 device_done || { echo "no device lines within 10 s"; return 1; }
+  if log_has "leaving D3DGRAPHICS constructor"; then echo ok; else
+    tr -d '\r' <"$log" | grep -o 'Direct3DCreate9 failed$\|g_pd3dDevice CreateDevice failed$'
+    return 1
+  fi
+}
+
+# The panel window's place (from panelctl, see driver.sh): outer rectangle wl wt ww wh and
+# client area on the screen ox oy cw ch. Present stretches the back buffer (the WindowRect's
+# size) onto the client area.
+wl=0 wt=0 ww=0 wh=0 ox=0 oy=0 cw=0 ch=0
+find_window() {
+  local _w _c _h hwnd
+  read -r _w wl wt ww wh _c ox oy cw ch _h hwnd < <(ctl wait-window 10000) && [ -n "${hwnd:-}" ]
+}
+
+shot() { import -window root -crop "${ww}x${wh}+${wl}+${wt}" +repage "$1.png" 2>/dev/null; }
+client_crop() { echo "${cw}x${ch}+$((ox - wl))+$((oy - wt))"; }
+client_ppm() { convert "$1.png" -crop "$(client_crop)" +repage -depth 8 ppm:-; }
+client_colours() {
+  convert "$1.png" -crop "$(client_crop)" +repage -depth 8 -unique-colors txt:- |
+    sed -n 's/^[0-9]*,[0-9]*: ([^)]*) *\(#[0-9A-Fa-f]*\).*/\1/p' | tr '\n' ' ' | sed 's/ $//'
+}
+draw_marks() {
+  local marks
+  marks=$(cat "$2" 2>/dev/null)
+  convert "$1.png" -crop "$(client_crop)" +repage ${marks:+-draw "$marks"} "$3" 2>/dev/null
+}
