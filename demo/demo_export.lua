@@ -11,9 +11,11 @@
 -- cockpit values, a small flight model below makes them up, and the driver loop at the bottom
 -- plays the simulator's frame loop. The sortie: cold start at Sochi-Adler (APU, avionics and
 -- radios, left engine, right engine, the altimeter set to the field's pressure), taxi to
--- runway 06, take-off roll, climb with a right turn, level-off at 3500 ft. The whole sortie
--- is a little over four minutes of aircraft time, compressed into the given seconds; the
--- clock on the panel runs in aircraft time from 10:30:00.
+-- runway 06, take-off, and a right-hand visual circuit back to runway 06: climb-out,
+-- crosswind, downwind at 1600 ft past the field and out beyond the approach end, a
+-- descending base turn onto final, final approach and touchdown. The whole sortie is nearly
+-- seven minutes of aircraft time, compressed into the given seconds (the final approach is
+-- the last sixth of it); the clock on the panel runs in aircraft time from 10:30:00.
 
 package.cpath = package.cpath .. ";.\\Config\\Export\\?.dll"
 
@@ -26,6 +28,7 @@ local LOG_CATEGORY = 16      -- category of this script's own lines in Brasselin
 
 local floor, min, max, abs = math.floor, math.min, math.max, math.abs
 local sin, cos, rad, deg, exp = math.sin, math.cos, math.rad, math.deg, math.exp
+local atan, tan, sqrt, pi = math.atan, math.tan, math.sqrt, math.pi
 
 ------------------------------------------------------------------------------------------
 -- The simulated aircraft
@@ -43,15 +46,17 @@ local function lag(value, target, dt, tau) return target + (value - target) * ex
 local function toward(value, target, dt, rate)
   return value + clamp(target - value, -rate * dt, rate * dt)
 end
+-- An angle in degrees brought into -180 .. 180.
+local function wrap180(degrees) return ((degrees + 180) % 360) - 180 end
 
--- Aircraft time of each event, in seconds.
+-- Aircraft time of each event on the ground, in seconds. The circuit after the take-off is
+-- flown by position (see the circuit below); it ends with the touchdown at about 405 s, and
+-- the sortie (finish) a few seconds into the landing roll.
 local T = {
-  apuStart = 3, avionics = 23, leftStart = 30, rightStart = 68, altimeterSet = 92,
-  taxi = 106, apuOff = 112, takeoff = 136, rotate = 158, liftoff = 161, gearUp = 168,
-  turnIn = 178, flapsUp = 180, turnOut = 202, finish = 250,
+  apuStart = 2, avionics = 20, leftStart = 24, rightStart = 52, altimeterSet = 70,
+  taxi = 88, apuOff = 94, takeoff = 110, rotate = 132, liftoff = 135, gearUp = 141,
+  flapsUp = 150, finish = 409,
 }
-local CLIMB_FPM = 3000        -- climb rate after take-off
-local LEVEL_FT = 3500         -- the level-off altitude; the capture starts 500 ft below it
 local CLOCK_START = 10 * 3600 + 30 * 60   -- the cockpit clock at the start: 10:30:00
 
 local PHASES = {
@@ -61,7 +66,6 @@ local PHASES = {
   { name = "right engine", from = T.rightStart },
   { name = "taxi",         from = T.taxi },
   { name = "take-off",     from = T.takeoff },
-  { name = "climb",        from = T.liftoff },
 }
 
 local function phaseAt(t)
@@ -70,14 +74,70 @@ local function phaseAt(t)
   return name
 end
 
--- Sochi-Adler, the threshold of runway 06, its pressure (QNH, inches of mercury), and the
--- TACAN station the HSI points at.
-local FIELD = { lat = 43.4350, lon = 39.9160, elevationFt = 30, runwayHeading = 62, qnh = 29.85 }
+-- Sochi-Adler, runway 06: its reference point (where the approach aims; the panel's own
+-- approach steering works toward the same point), the landing direction (066.852 degrees
+-- true; the approach lies out along 246.852), the field elevation, the threshold 300 m before
+-- the reference point, and the pressure (QNH, inches of mercury). Positions in the air are
+-- reckoned in metres east (x) and north (y) of the reference point, on a sphere of the panel's
+-- Earth radius. The TACAN station that bearing pointer 1 shows lies east-north-east of the
+-- field.
+local EARTH_RADIUS = 6370763.561
+local RUNWAY = {
+  lat = deg(0.7581527011091908), lon = deg(0.6968029222969939),
+  heading = deg(1.1667875115432493), elevationFt = 98, thresholdOut = 300,
+  qnh = 29.85, course = 66,   -- the course the pilot sets for the final, whole degrees
+}
+local APPROACH = (RUNWAY.heading + 180) % 360
 local STATION = { lat = 43.5200, lon = 40.1300, channel = 44 }
+
+local function toLatLon(x, y)
+  return RUNWAY.lat + deg(y / EARTH_RADIUS),
+         RUNWAY.lon + deg(x / (EARTH_RADIUS * cos(rad(RUNWAY.lat))))
+end
+-- A point given in the runway's terms (out along the approach, right of it looking out) in
+-- metres east and north of the reference point.
+local function fromRunway(out, right)
+  local c, s = cos(rad(APPROACH)), sin(rad(APPROACH))
+  return out * s + right * c, out * c - right * s
+end
+-- The other way: how far out along the approach (negative: past the reference point, over
+-- the runway or beyond it) and how far right of the approach a point lies.
+local function toRunway(x, y)
+  local c, s = cos(rad(APPROACH)), sin(rad(APPROACH))
+  return x * s + y * c, x * c - y * s
+end
+
+-- The circuit, right-hand, south-east of the field. The crosswind turn starts 2 km past the
+-- reference point, the downwind leg lies 2.6 km (1.4 nm) beside the centre line at 1600 ft
+-- (1500 ft above the field), passes abeam the field and goes on out past the approach end;
+-- the base turn is one descending half circle onto a final of about 2.5 nm. From the start
+-- of the base turn the pilot flies the descent the vertical speed indicator's marker asks
+-- for, which makes a 3-degree path down to the reference point, and the half circle the
+-- attitude indicator's steering triangle asks for.
+local CIRCUIT = {
+  altitudeFt = 1600, climbFpm = 2500,
+  crosswindAt = -2000,       -- along the approach (negative: past the reference point)
+  spacing = 2600,            -- the downwind leg, left of the approach
+  baseAt = nil,              -- where the base turn starts, out along the approach: below
+  turnBank = 40,             -- bank of the crosswind and downwind turns
+  speed = { climb = 90, downwind = 85, base = 76, final = 70, flare = 67 },   -- m/s
+  flareFt = 35,              -- height above the field where the flare starts
+}
+-- The base turn starts where the 3-degree path from the downwind height to the reference
+-- point, round the half circle of the base turn, begins: about 4.6 km (2.5 nm) out.
+CIRCUIT.baseAt = (CIRCUIT.altitudeFt - RUNWAY.elevationFt) * 0.3048 / tan(rad(3))
+                 - pi * CIRCUIT.spacing / 2
+-- Where the aircraft stands at the start, east and north of the reference point, heading
+-- 337: the taxi (out of the stand, then the turn onto the runway) takes it 18 m east and
+-- 111 m north, lined up on the threshold of runway 06.
+local STAND = { heading = (RUNWAY.heading - 90) % 360 }
+STAND.x, STAND.y = fromRunway(RUNWAY.thresholdOut, 0)
+STAND.x, STAND.y = STAND.x - 17.95, STAND.y - 110.76
 
 local AMBIENT_C = 15
 local ENGINE_IDLE = { core = 56.5, fan = 29.0, itt = 470, ff = 520, oil = 44 }
 local ENGINE_MAX = { core = 93.0, fan = 86.0, itt = 845, ff = 3350, oil = 58 }
+local G = 9.81
 
 -- Start curves of one engine, tau seconds after its starter was engaged.
 local function engineStart(tau)
@@ -95,9 +155,10 @@ local function engineStart(tau)
 end
 
 local Aircraft = {
-  t = 0, lat = FIELD.lat, lon = FIELD.lon, heading = 332, gs = 0, altFt = FIELD.elevationFt,
-  ias = 0, vsFpm = 0, pitch = 0, bank = 0, turnRate = 0, power = 0, flaps = 7,
-  gearDown = true, gearHandle = 1, levelOff = false,
+  t = 0, x = STAND.x, y = STAND.y, heading = STAND.heading, gs = 0,
+  altFt = RUNWAY.elevationFt, ias = 0, vsFpm = 0, pitch = 0, bank = 0, turnRate = 0,
+  pitchWanted = 0, power = 0, flaps = 7, gearDown = true, gearHandle = 1, gearMovedAt = -100,
+  onGround = true, airborne = 0, leg = nil,
   fuelLeft = 5230, fuelRight = 5190, gLoad = 1, gMin = 1, gMax = 1, aoaUnits = 0,
   apuRpm = 0, apuEgt = AMBIENT_C, eng = { {}, {} }, lamps = {},
   -- What the pilot has set, as the last flight left it until the avionics come up: the
@@ -113,14 +174,15 @@ local Aircraft = {
     tacanMode = 0.0, tacanChannel = 17,
   },
   tacanCode = 0,
-  headingBug = FIELD.runwayHeading, course = FIELD.runwayHeading,
+  headingBug = floor(RUNWAY.heading + 0.5), course = RUNWAY.course,
   baro = 29.92, baroTarget = 29.92,   -- the altimeter's pressure setting, inches of mercury
 }
 
 -- The pilot's settings: the radios on with the avionics (VHF to TR with manual frequencies,
 -- UHF to MAIN with a manual frequency), the squadron's FM channel, TACAN to REC on the
 -- station's channel, ground for the taxi, the tower (and the guard receiver, BOTH) for
--- take-off with TACAN to T/R, departure once airborne.
+-- take-off with TACAN to T/R, departure once airborne, the tower again on the downwind leg.
+-- A step goes at its time or when its leg of the circuit begins.
 local RADIO_PLAN = {
   { at = T.avionics, set = { vhf1Mode = 1, vhf2Mode = 1, uhfMaster = 1, uhfMode = 0 } },
   { at = T.avionics + 12, set = { tacanMode = 0.1, tacanChannel = STATION.channel } },
@@ -128,6 +190,7 @@ local RADIO_PLAN = {
   { at = T.taxi - 4, set = { vhf1 = 124000000 } },
   { at = T.takeoff - 4, set = { uhf = 264000000, uhfMaster = 2, tacanMode = 0.2 } },
   { at = T.liftoff + 12, set = { vhf1 = 126900000, uhf = 250000000 } },
+  { leg = "downwind", set = { uhf = 264000000 } },
 }
 
 local function bearingTo(lat1, lon1, lat2, lon2)
@@ -141,16 +204,105 @@ end
 local function distanceNm(lat1, lon1, lat2, lon2)
   local p1, p2 = rad(lat1), rad(lat2)
   local a = sin((p2 - p1) / 2) ^ 2 + cos(p1) * cos(p2) * sin(rad(lon2 - lon1) / 2) ^ 2
-  return 2 * math.asin(math.sqrt(a)) * 6371000 / 1852
+  return 2 * math.asin(math.sqrt(a)) * EARTH_RADIUS / 1852
 end
 
--- Moves the aircraft to aircraft time t.
-local function simulate(t)
-  local a = Aircraft
-  local dt = max(t - a.t, 0)
+-- Bank (degrees) of a coordinated turn of radius r metres at v m/s.
+local function turnBank(v, r)
+  if not (v > 0 and r > 0) then return 0 end
+  return deg(atan(v * v / (G * r)))
+end
+
+-- What the approach steering makes of a position (out, right; see toRunway), track and
+-- ground speed: the bank (degrees, positive right) of the turn that brings the aircraft onto
+-- the extended centre line, heading in (the attitude indicator's steering triangle shows 1.2
+-- times it), and the path still to fly to the reference point (metres), as the turn and the
+-- straight rest after it, or nil where it does not say (turned away, before the field).
+local function approachSteering(out, right, track, gs)
+  local delta = wrap180(APPROACH - track)   -- the turn from the track to the approach
+  local turn = abs(delta)
+  local side = right < 0 and -1 or 1
+  if turn < 7 then                          -- outbound: a half circle back onto the line
+    local r = abs(right) / 2
+    return -side * turnBank(gs, r), out > 0 and pi * r + out or nil
+  elseif turn > 170 then                    -- inbound, within 10 degrees of the runway
+    return 0, out
+  end
+  -- Intercept: the turn that starts now and rolls out on the centre line.
+  local d = rad(delta)
+  local toMeet = abs(right / math.sin(d))
+  local meetOut = out + right / math.sin(d) * cos(d)
+  local radius = tan(rad(turn) / 2) * toMeet
+  if right < 0 and delta < 0 then
+    return turnBank(gs, radius), (pi - rad(turn)) * radius + abs(meetOut) - toMeet
+  elseif right >= 0 and delta > 0 then
+    return -turnBank(gs, radius), (pi - rad(turn)) * radius + abs(meetOut) - toMeet
+  end
+  return -side * turnBank(gs, abs(right) / 2), out > 0 and pi * abs(right) / 2 + out or nil
+end
+
+-- The rate of descent (ft/min) that brings the aircraft from its height down to the field
+-- over the path still to fly, as the vertical speed indicator's descent marker shows it.
+local function descentNeeded(a, path)
+  local dh = (a.altFt - RUNWAY.elevationFt) * 0.3048
+  if not path or a.gs <= 0 or path <= abs(dh) then return 0 end
+  return dh / (sqrt(path * path - dh * dh) / a.gs) * 60 / 0.3048
+end
+
+-- The heading that holds a line of the given course, `cross` metres right of it: straight
+-- at it from afar (30 degrees), easing in as it comes closer.
+local function lineHeading(course, cross) return course - clamp(cross * 0.04, -30, 30) end
+-- The bank (degrees) that turns onto a heading, rolling out as the heading comes up.
+local function bankToward(heading, want, limit)
+  return clamp(wrap180(want - heading) * 1.5, -limit, limit)
+end
+
+-- The pilot in the circuit: picks the leg, the bank, the vertical speed and the speed.
+local function flyCircuit(a)
+  local out, right = toRunway(a.x, a.y)
+  local c = CIRCUIT
+  local bankCommand, path = approachSteering(out, right, a.heading, a.gs)
+  local bank, vs, speed
+  local climbing = (c.altitudeFt - a.altFt) / 500   -- the level-off eases over the last 500 ft
+  local climb = c.climbFpm * clamp(climbing, -0.4, 1)
+
+  if a.leg == "climb-out" and out <= c.crosswindAt then a.leg = "crosswind" end
+  if a.leg == "crosswind" and right + c.spacing <= a.gs ^ 2 / (G * tan(rad(c.turnBank))) then
+    a.leg = "downwind"
+  end
+  if a.leg == "downwind" and out >= c.baseAt then a.leg = "base turn" end
+  if a.leg == "base turn" and abs(wrap180(a.heading - RUNWAY.heading)) < 10 then
+    a.leg = "final"
+  end
+
+  if a.leg == "climb-out" then
+    bank = bankToward(a.heading, lineHeading(RUNWAY.heading, -right), 20)
+    vs, speed = climb, c.speed.climb
+  elseif a.leg == "crosswind" then
+    bank = bankToward(a.heading, RUNWAY.heading + 90, c.turnBank)
+    vs, speed = climb, c.speed.climb
+  elseif a.leg == "downwind" then
+    bank = bankToward(a.heading, lineHeading(APPROACH, right + c.spacing), c.turnBank)
+    vs, speed = climb, c.speed.downwind
+  elseif a.leg == "base turn" then
+    -- The half circle the steering asks for (the triangle leads it by a fifth).
+    bank = clamp(bankCommand, -45, 45)
+    vs, speed = -descentNeeded(a, path), c.speed.base
+  else
+    bank = bankToward(a.heading, lineHeading(RUNWAY.heading, -right), 25)
+    vs, speed = -descentNeeded(a, path), c.speed.final
+    local height = a.altFt - RUNWAY.elevationFt
+    if height < c.flareFt then
+      vs = -120 - 600 * height / c.flareFt
+      speed = c.speed.flare
+    end
+  end
+  return bank, clamp(vs, -1500, 3000), speed
+end
+
+-- Moves the aircraft on by dt to aircraft time t.
+local function step(a, t, dt)
   a.t = t
-  a.phase = phaseAt(t)
-  if a.phase == "climb" and a.levelOff then a.phase = "level-off" end
 
   -- APU: spool-up, the start's temperature peak, shut down after the taxi began.
   local apuTau = t - T.apuStart
@@ -163,14 +315,73 @@ local function simulate(t)
     a.apuEgt = lag(a.apuEgt, AMBIENT_C, dt, 12)
   end
 
-  -- Throttles: idle through the start, a little power to break away, full for the roll,
-  -- climb power after the flaps are up, cruise power once level.
+  -- Ground track and flight path.
+  local vsBefore, pitchBefore = a.vsFpm, a.pitch
   local power = 0
-  if t >= T.taxi then power = (t < T.taxi + 6) and 0.22 or 0.06 end
-  if t >= T.takeoff then power = 1.0 end
-  if t >= T.flapsUp then power = a.levelOff and 0.72 or 0.86 end
-  a.power = lag(a.power, power, dt, 1.8)
+  if t < T.takeoff then
+    -- Taxi: a little power to break away, then idle; the taxiway turn onto the runway
+    -- heading after 8 s, lined up on the threshold at the end.
+    local targetGs, targetHeading = 0, a.heading
+    if t >= T.taxi then
+      power = (t < T.taxi + 6) and 0.22 or 0.06
+      targetGs = 8
+      if t > T.taxi + 8 then targetHeading = RUNWAY.heading end
+      if t > T.takeoff - 5 then targetGs = 0 end
+    end
+    a.gs = lag(a.gs, targetGs, dt, 2.5)
+    local dh = wrap180(targetHeading - a.heading)
+    local turnStep = clamp(dh, -9 * dt, 9 * dt)  -- at most 9 degrees a second on the taxiway
+    a.turnRate = dt > 0 and turnStep / dt or 0
+    a.heading = (a.heading + turnStep) % 360
+  elseif t < T.liftoff then
+    power = 1.0
+    a.gs = a.gs + 2.6 * dt                   -- the take-off roll
+    a.turnRate = 0
+    a.pitchWanted = 8                        -- the rotation attitude
+    if t >= T.rotate then a.pitch = lag(a.pitch, 8, dt, 1.5) end
+  elseif not a.landedAt then
+    if a.onGround then a.onGround, a.leg = false, "climb-out" end
+    local bankTarget, vsTarget, speed = flyCircuit(a)
+    power = (a.leg == "climb-out" or a.leg == "crosswind") and 0.86 or 0.62
+    if a.leg == "base turn" or a.leg == "final" then power = 0.5 end
+    a.gs = toward(a.gs, speed, dt, 1.2)
+    a.vsFpm = lag(a.vsFpm, vsTarget, dt, a.leg == "final" and 1.0 or 2.5)
+    a.bank = toward(a.bank, lag(a.bank, bankTarget, dt, 0.8), dt, 12)  -- 12 degrees a second
+    -- A coordinated turn: tan(bank) = v x turn rate / g.
+    a.turnRate = deg(G * tan(rad(a.bank)) / a.gs)
+    a.heading = (a.heading + a.turnRate * dt) % 360
+    -- The nose: the flight path plus the wing's angle of attack.
+    local gamma = deg(atan(a.vsFpm * 0.00508 / a.gs))
+    a.pitchWanted = gamma + 0.25 * a.aoaUnits - 0.5
+    a.pitch = lag(a.pitch, a.pitchWanted, dt, 1.2)
+    if a.leg == "final" and a.altFt + a.vsFpm / 60 * dt <= RUNWAY.elevationFt then
+      a.landedAt, a.onGround, a.leg = t, true, "landing"
+      a.altFt, a.vsFpm = RUNWAY.elevationFt, 0
+    end
+  else
+    -- The landing roll: the nose comes down, idle and brakes.
+    local _, right = toRunway(a.x, a.y)
+    a.bank = lag(a.bank, 0, dt, 0.5)
+    a.heading = (a.heading + clamp(wrap180(RUNWAY.heading + right * 0.02 - a.heading), -1, 1)
+                 * dt) % 360
+    a.turnRate = 0
+    a.gs = max(a.gs - 2.5 * dt, 0)
+    a.pitchWanted = 0
+    a.pitch = lag(a.pitch, 0, dt, 0.8)
+    a.vsFpm = 0
+    power = 0.06
+  end
+  a.altFt = max(a.altFt + a.vsFpm / 60 * dt, RUNWAY.elevationFt)
+  a.x = a.x + a.gs * sin(rad(a.heading)) * dt
+  a.y = a.y + a.gs * cos(rad(a.heading)) * dt
+  a.lat, a.lon = toLatLon(a.x, a.y)
+  -- No wind: the true airspeed is the ground speed; indicated is about 1.5 % lower per
+  -- 1000 ft.
+  a.ias = a.gs * 1.94384 / (1 + a.altFt / 1000 * 0.015)
 
+  -- Throttles to the engines: idle through the start, the power the flight asks for once
+  -- each engine runs on its own.
+  a.power = lag(a.power, power, dt, 1.8)
   for i, start in ipairs({ T.leftStart, T.rightStart }) do
     local s = engineStart(t - start)
     local p = a.power * s.run
@@ -184,58 +395,18 @@ local function simulate(t)
     e.running = s.run > 0.99
   end
   -- Each engine feeds from its own side's tank (pounds per hour).
-  local fuelFlow = a.eng[1].ff + a.eng[2].ff
+  a.fuelFlow = a.eng[1].ff + a.eng[2].ff
   a.fuelLeft = a.fuelLeft - a.eng[1].ff / 3600 * dt
   a.fuelRight = a.fuelRight - a.eng[2].ff / 3600 * dt
-
-  -- Ground track and flight path.
-  local vsBefore, pitchBefore = a.vsFpm, a.pitch
-  local targetGs, targetHeading = 0, a.heading
-  if t >= T.taxi then
-    targetGs = 8
-    -- Taxiway turn onto the runway heading halfway through the taxi, lined up at the end.
-    if t > T.taxi + 12 then targetHeading = FIELD.runwayHeading end
-    if t > T.takeoff - 5 then targetGs = 0 end
-  end
-  if t < T.takeoff then
-    a.gs = lag(a.gs, targetGs, dt, 2.5)
-    local dh = ((targetHeading - a.heading + 540) % 360) - 180
-    local step = clamp(dh, -9 * dt, 9 * dt)  -- at most 9 degrees a second on the taxiway
-    a.turnRate = dt > 0 and step / dt or 0
-    a.heading = (a.heading + step) % 360
-  elseif t < T.liftoff then
-    a.gs = a.gs + 2.6 * dt                   -- the take-off roll
-    if t >= T.rotate then a.pitch = lag(a.pitch, 8, dt, 1.5) end
-  else
-    -- Climb at 200 kts, then level off: the climb rate dies away over the last 500 ft,
-    -- the nose comes down and the aircraft accelerates to about 250 kts.
-    if a.altFt >= LEVEL_FT - 500 then a.levelOff = true end
-    local capture = clamp((LEVEL_FT - a.altFt) / 500, 0, 1)
-    a.gs = toward(a.gs, a.levelOff and 128 or 105, dt, 0.9)
-    a.vsFpm = lag(a.vsFpm, CLIMB_FPM * capture, dt, 3)
-    a.pitch = lag(a.pitch, 3 + 8 * capture, dt, 1.5)
-    local bankTarget = (t >= T.turnIn and t < T.turnOut) and 30 or 0
-    a.bank = lag(a.bank, bankTarget, dt, 1.6)
-    a.turnRate = deg(9.81 * math.tan(rad(a.bank)) / max(a.gs, 30))
-    a.heading = (a.heading + a.turnRate * dt) % 360
-  end
-  a.altFt = a.altFt + a.vsFpm / 60 * dt
-  local northM = a.gs * cos(rad(a.heading)) * dt
-  local eastM = a.gs * sin(rad(a.heading)) * dt
-  a.lat = a.lat + northM / 111320
-  a.lon = a.lon + eastM / (111320 * cos(rad(a.lat)))
-  -- No wind: the true airspeed is the ground speed; indicated is about 1.5 % lower per
-  -- 1000 ft.
-  a.ias = a.gs * 1.94384 / (1 + a.altFt / 1000 * 0.015)
 
   -- Load factor: the turn, the pull-up into the climb and the push-over at the level-off
   -- (from the change of the climb rate), the rotation, runway bumps and light turbulence.
   local g = 1 / cos(rad(a.bank))
   if dt > 0 then
-    g = g + (a.vsFpm - vsBefore) * 0.00508 / dt / 9.81
-    if t >= T.rotate and t < T.liftoff then g = g + rad(a.pitch - pitchBefore) / dt * a.gs / 9.81 end
+    g = g + (a.vsFpm - vsBefore) * 0.00508 / dt / G
+    if t >= T.rotate and t < T.liftoff then g = g + rad(a.pitch - pitchBefore) / dt * a.gs / G end
   end
-  if t < T.liftoff then
+  if a.onGround then
     g = g + 0.0008 * a.gs * sin(t * 5.3)
   else
     g = g + 0.03 * sin(t * 1.9) * sin(t * 0.7)
@@ -244,36 +415,63 @@ local function simulate(t)
   a.gMin, a.gMax = min(a.gMin, g), max(a.gMax, g)
 
   -- Angle of attack in units (0..30): the vane hangs at 0 when standing, follows the nose
-  -- in the rotation, and in flight grows with the load factor and falls with the square of
-  -- the speed; with the flaps up the wing needs a little more.
+  -- on the runway, and in flight grows with the load factor and falls with the square of
+  -- the speed (on speed, 18 to 21 units, at 136 kts with the flaps down); the flaps let
+  -- the wing fly slower.
+  a.airborne = a.onGround and lag(a.airborne, 0, dt, 1) or toward(a.airborne, 1, dt, 0.5)
   local onGround = smooth(a.ias, 30, 50) * (1.5 + 1.2 * a.pitch)
-  local inFlight = 10.5 * g * (130 / max(a.ias, 60)) ^ 2 * (1 + 0.25 * (1 - a.flaps / 7))
-  local airborne = smooth(t, T.liftoff, T.liftoff + 2)
-  a.aoaUnits = clamp(onGround * (1 - airborne) + inFlight * airborne, 0, 30)
+  local inFlight = 20 * g * (135 / max(a.ias, 60)) ^ 2 * (1.2 - 0.01 * a.flaps)
+  a.aoaUnits = clamp(onGround * (1 - a.airborne) + inFlight * a.airborne, 0, 30)
 
-  if t >= T.gearUp then a.gearDown, a.gearHandle = false, 0 end
-  a.gearMoving = t >= T.gearUp and t < T.gearUp + 6
-  if t >= T.flapsUp then a.flaps = lag(a.flaps, 0, dt, 2) end
-  if t >= T.liftoff + 20 then a.headingBug = 140 end
+  -- Gear and flaps: up after the lift-off, down again (landing flaps, 20 degrees) abeam the
+  -- threshold on the downwind leg; the gear takes 6 s to travel.
+  local out = toRunway(a.x, a.y)
+  local wantDown = t < T.gearUp or a.landedAt ~= nil
+                   or ((a.leg == "downwind" and out >= RUNWAY.thresholdOut)
+                       or a.leg == "base turn" or a.leg == "final")
+  if wantDown ~= (a.gearHandle == 1) then a.gearHandle, a.gearMovedAt = wantDown and 1 or 0, t end
+  a.gearMoving = t < a.gearMovedAt + 6
+  a.gearDown = a.gearHandle == 1 and not a.gearMoving
+  local flaps = 7
+  if t >= T.flapsUp then flaps = (a.gearHandle == 1) and 20 or 0 end
+  a.flaps = lag(a.flaps, flaps, dt, 2)
+end
+
+-- Moves the aircraft to aircraft time t, in steps of at most a tenth of a second, so that
+-- it flies the same circuit however much the run compresses the sortie.
+local function simulate(t)
+  local a = Aircraft
+  local span = t - a.t
+  local n = max(1, math.ceil(span / 0.1 - 1e-9))
+  for i = 1, n do step(a, a.t + span / n, span / n) end
+  a.phase = a.leg or phaseAt(t)
+  -- The heading bug on the heading of each leg (for the base turn already the runway's).
+  if a.leg ~= a.bugLeg then
+    a.bugLeg = a.leg
+    local turned = { crosswind = 90, downwind = 180, ["base turn"] = 0 }
+    if a.leg and turned[a.leg] then
+      a.headingBug = floor(RUNWAY.heading + turned[a.leg] + 0.5) % 360
+    end
+  end
 
   -- Electrics and the radios: the APU generator brings the avionics up, then the pilot
   -- sets the radios (each setting once, so that what the radio boxes hand back stays).
   local avionics = t >= T.avionics
   a.avionics = avionics
-  for _, step in ipairs(RADIO_PLAN) do
-    if not step.done and t >= step.at then
-      step.done = true
-      for k, v in pairs(step.set) do a.radio[k] = v end
+  for _, s in ipairs(RADIO_PLAN) do
+    if not s.done and ((s.at and t >= s.at) or (s.leg and a.leg == s.leg)) then
+      s.done = true
+      for k, v in pairs(s.set) do a.radio[k] = v end
     end
   end
   -- Before the taxi the pilot winds the altimeter from 29.92 to the field's pressure.
   if t >= T.altimeterSet and not a.altimeterSet then
     a.altimeterSet = true
-    a.baroTarget = FIELD.qnh
+    a.baroTarget = RUNWAY.qnh
   end
-  a.baro = toward(a.baro, a.baroTarget, dt, 0.006)
+  a.baro = toward(a.baro, a.baroTarget, span, 0.006)
   -- What the altimeter reads: about 1000 ft per inch of mercury set above the real pressure.
-  a.indicatedFt = a.altFt + (a.baro - FIELD.qnh) * 1000
+  a.indicatedFt = a.altFt + (a.baro - RUNWAY.qnh) * 1000
 
   -- Caution panel lamps (480..527), on while their system is not yet up.
   local L, e1, e2 = {}, a.eng[1], a.eng[2]
@@ -291,11 +489,14 @@ local function simulate(t)
   a.lamps = L
   a.masterCaution = false
   for _, on in pairs(L) do if on then a.masterCaution = true end end
-  a.fuelFlow = fuelFlow
   a.stationBearing = bearingTo(a.lat, a.lon, STATION.lat, STATION.lon)
-  a.stationNm = distanceNm(a.lat, a.lon, STATION.lat, STATION.lon)
-  a.homeBearing = bearingTo(a.lat, a.lon, FIELD.lat, FIELD.lon)
+  a.homeBearing = bearingTo(a.lat, a.lon, RUNWAY.lat, RUNWAY.lon)
+  a.homeNm = distanceNm(a.lat, a.lon, RUNWAY.lat, RUNWAY.lon)
+  -- Where the aircraft is against the runway, and what the approach steering makes of it.
+  a.out, a.right = toRunway(a.x, a.y)
+  a.steeringBank, a.patternPath = approachSteering(a.out, a.right, a.heading, a.gs)
 end
+
 
 ------------------------------------------------------------------------------------------
 -- The export handlers, as in the simulator's Export.lua
@@ -457,22 +658,21 @@ local function sendCycle(a)
                  needle(e1.core, 100), needle(e2.core, 100),
                  needle(e1.oil, 100), needle(e2.oil, 100))
   -- HSI, every angle as a fraction of a clockwise turn on the screen: the compass card
-  -- (turned back by the heading), bearing pointer 1 to the TACAN station, pointer 2 home,
-  -- the course arrow, the heading marker, the course deviation (10 degrees to the outer
-  -- dot), the TACAN range in nm, and the flags (1 TO, 2 FROM, 4 range, 8 course, 16 power).
+  -- (turned back by the heading), bearing pointer 1 to the TACAN station, pointer 2 to the
+  -- field, the course arrow (the final course), the heading marker, the deviation from the
+  -- course line through the field (10 degrees to the outer dot; the bar lies on the side
+  -- where the line is, with the arrow pointing the way of the course), the range to the
+  -- field in nm from the navigation system, and the flags (1 TO, 2 FROM, 4 range, 8 course,
+  -- 16 power).
   local hdg = a.heading
-  local offCourse = ((a.stationBearing - a.course + 540) % 360) - 180
-  local ranging = a.avionics and r.tacanMode >= 0.15   -- transmit-receive gives the range
-  local hsiFlags = 0
-  if not a.avionics then
-    hsiFlags = 16 + 8 + 4
-  else
-    hsiFlags = (abs(offCourse) <= 90) and 1 or 2
-    if not ranging then hsiFlags = hsiFlags + 4 end
-  end
+  local toField = wrap180(a.homeBearing - a.course)
+  local to = abs(toField) <= 90
+  local deviation = to and toField or wrap180(a.course - a.homeBearing - 180)
+  local hsiFlags = 16 + 8 + 4
+  if a.avionics then hsiFlags = to and 1 or 2 end
   P.HSIdirections(turn(-hdg), turn(a.stationBearing - hdg), turn(a.homeBearing - hdg),
                   turn(a.course - hdg), turn(a.headingBug - hdg),
-                  clamp(offCourse / 10, -1, 1), ranging and a.stationNm or 0, hsiFlags)
+                  clamp(deviation / 10, -1, 1), a.avionics and a.homeNm or 0, hsiFlags)
   -- APU rpm and EGT, the sub-dials of both core gauges, the airspeed needle and the tape
   -- under it (one turn per 100 kts).
   P.APUStatus(needle(a.apuRpm, 100), needle(a.apuEgt, 1000),
@@ -494,18 +694,23 @@ local function sendCycle(a)
   -- marker beacon, canopy unlocked; the three-position switch (0.1: middle), the gear handle
   -- (1 down, 0 up), the two-position switch, the gear handle light (red while the gear
   -- moves), the master caution.
-  local indexer = a.gearDown and a.t >= T.liftoff
+  -- The marker beacon lamp lights over the middle marker, 1 km before the threshold.
+  local indexer = a.gearDown and not a.onGround
+  local overMarker = a.leg == "final" and abs(a.out - RUNWAY.thresholdOut - 1050) < 150
+  local steering = a.onGround and a.gs > 0.5 and (a.t < T.takeoff or a.landedAt ~= nil)
   P.CautionFlags(b(indexer and a.aoaUnits > 21),
                  b(indexer and a.aoaUnits >= 18 and a.aoaUnits <= 21),
                  b(indexer and a.aoaUnits < 18),
-                 0, b(a.gs > 0.5 and a.t < T.takeoff), 0, 0, 0, 0, b(a.t < T.taxi - 10),
+                 0, b(steering), 0, 0, 0, b(overMarker), b(a.t < T.taxi - 10),
                  0.1, a.gearHandle, b(a.avionics), b(a.gearMoving), b(a.masterCaution))
   -- Position in degrees, altitude in m, ground speed in m/s, TACAN mode switch, channel.
   P.MiscParams(a.lat, a.lon, a.altFt * 0.3048, a.gs, r.tacanMode, r.tacanChannel)
   -- Accelerometer: the needle and the lowest and highest load factor since the start.
   P.AccelStatus(accelNeedle(a.gLoad), accelNeedle(a.gMin), accelNeedle(a.gMax))
-  -- Standby attitude (pitch, bank), its OFF flag, the AOA gauge's OFF flag and needle.
-  P.SAI_AOAstatus(clamp(a.pitch / 90, -1, 1), clamp(a.bank / 180, -1, 1),
+  -- Standby attitude (pitch nose-up positive, -90 .. 90 degrees as -1 .. 1; bank the other
+  -- way round from the attitude indicator's, left positive), its OFF flag, the AOA gauge's
+  -- OFF flag and needle.
+  P.SAI_AOAstatus(clamp(a.pitch / 90, -1, 1), clamp(-a.bank / 180, -1, 1),
                   a.avionics and 0 or 1, a.avionics and 0 or 1, aoaNeedle(a.aoaUnits))
   -- The cockpit clock, seconds since midnight.
   P.ClockTime(CLOCK_START + a.t)
@@ -529,13 +734,34 @@ local function sendCycle(a)
 
   -- Pitch, bank, steering bars, glide slope, slip ball, turn needle, the three flags
   -- (attitude, course, glide slope). Sent last: it makes the panel repaint what changed.
+  -- The attitude indicator takes the pitch nose-up negative (-90 .. 90 degrees as 1 .. -1)
+  -- and the bank right positive. The bars steer to the pitch the flight asks for and to
+  -- the heading bug; in front of runway 06 its ILS comes in (localizer beyond the far end,
+  -- 35 degrees either side; glide path of 3 degrees down to the reference point, 8 degrees
+  -- either side): the course and glide-slope flags go, and heading in, the bars and the
+  -- glide-slope pointer show the localizer (2.5 degrees to full scale) and the glide path
+  -- (0.7 degrees).
   local pitchSteer = 0
-  if a.t >= T.takeoff then pitchSteer = clamp((11 - a.pitch) / 20, -1, 1) end
-  P.ADIStatus(clamp(a.pitch / 90, -1, 1), clamp(a.bank / 180, -1, 1),
-              pitchSteer, clamp(((a.headingBug - a.heading + 540) % 360 - 180) / 30, -1, 1),
-              0, (a.t < T.liftoff) and clamp(a.turnRate * 0.03, -1, 1) or 0,
+  if a.t >= T.takeoff then pitchSteer = clamp((a.pitchWanted - a.pitch) / 20, -1, 1) end
+  local bankSteer = clamp(wrap180(a.headingBug - a.heading) / 30, -1, 1)
+  local fromLocalizer = a.out + 2890
+  local locAngle = deg(math.atan2(a.right, fromLocalizer))
+  local localizer = a.avionics and fromLocalizer > 0 and abs(locAngle) < 35
+                    and sqrt(fromLocalizer ^ 2 + a.right ^ 2) < 33000
+  local glideSlope = localizer and a.out > 0 and abs(locAngle) < 8
+  local headingIn = abs(wrap180(a.heading - RUNWAY.heading)) < 90
+  local slopeDots = 0
+  if glideSlope then
+    local angle = deg(math.atan2((a.altFt - RUNWAY.elevationFt) * 0.3048, a.out))
+    slopeDots = clamp((3 - angle) / 0.7, -1, 1)
+    if headingIn then pitchSteer = slopeDots end
+  end
+  if localizer and headingIn then bankSteer = clamp(locAngle / 2.5, -1, 1) end
+  P.ADIStatus(clamp(-a.pitch / 90, -1, 1), clamp(a.bank / 180, -1, 1),
+              pitchSteer, bankSteer,
+              slopeDots, a.onGround and clamp(a.turnRate * 0.03, -1, 1) or 0,
               clamp(a.turnRate / 6, -1, 1),
-              a.avionics and 0 or 1, 1, 1)
+              a.avionics and 0 or 1, localizer and 0 or 1, glideSlope and 0 or 1)
 end
 
 local function clockText(t)
@@ -560,9 +786,17 @@ local function statusLine(a)
     say(p, "t=%5.1fs  %3.0f kts  core %4.1f/%4.1f%%  fan %4.1f/%4.1f%%  ITT %3.0f C  pitch %4.1f"
         .. "  AOA %4.1f", a.t, a.ias, e1.core, e2.core, e1.fan, e2.fan, e1.itt, a.pitch, a.aoaUnits)
   else
+    -- With the approach steering as the attitude indicator's triangle and the vertical speed
+    -- indicator's descent marker show it (the triangle between 5 and 90 degrees; the marker
+    -- on the approach side of the field).
+    local triangle = 1.2 * a.steeringBank
+    local shown = abs(triangle) > 5 and abs(triangle) < 90
     say(p, "t=%5.1fs  %5.0f ft  %3.0f kts  %5.0f fpm  %4.2f g  AOA %4.1f  heading %03.0f"
-        .. "  fuel %5.0f lbs  gear %s", a.t, a.indicatedFt, a.ias, a.vsFpm, a.gLoad, a.aoaUnits,
-        a.heading, a.fuelLeft + a.fuelRight, a.gearDown and "down" or "up")
+        .. "  bank %3.0f  field %4.1f nm  gear %s  steering %s  descent %s", a.t, a.indicatedFt,
+        a.ias, a.vsFpm, a.gLoad, a.aoaUnits, a.heading, a.bank, a.homeNm,
+        a.gearDown and "down" or "up",
+        shown and string.format("%2.0f %s", abs(triangle), triangle > 0 and "R" or "L") or "-",
+        a.out > 0 and string.format("%4.0f fpm", descentNeeded(a, a.patternPath)) or "-")
   end
 end
 
