@@ -70,6 +70,47 @@ bool ReadBitmap32(const uint8_t* data, size_t size, BgraPicture& out) {
     return true;
 }
 
+bool ReadBitmap4(const uint8_t* data, size_t size, BgraPicture& out) {
+    if (data == nullptr || size < InfoHeaderSize) return false;
+    const uint32_t headerSize = ReadU32(data);
+    if (headerSize < InfoHeaderSize || headerSize > size) return false;
+    const int32_t width = static_cast<int32_t>(ReadU32(data + 4));
+    const int32_t height = static_cast<int32_t>(ReadU32(data + 8));
+    const uint16_t bits = ReadU16(data + 14);
+    const uint32_t compression = ReadU32(data + 16);
+    uint32_t colours = ReadU32(data + 32);
+    if (bits != 4 || compression != CompressionNone) return false;
+    if (colours == 0) colours = 16;
+    if (width <= 0 || height == 0 || height == INT32_MIN || colours > 16) return false;
+    const uint64_t w = static_cast<uint64_t>(width);
+    const uint64_t h = static_cast<uint64_t>(height < 0 ? -int64_t{height} : height);
+    if (w > 16384 || h > 16384) return false;
+    const uint8_t* palette = data + headerSize;
+    const uint64_t offset = uint64_t{headerSize} + uint64_t{colours} * 4;
+    const uint64_t rowBytes = ((w * 4 + 31) / 32) * 4;  // rows padded to 4 bytes
+    if (offset + rowBytes * h > size) return false;
+
+    out.Width = static_cast<uint32_t>(w);
+    out.Height = static_cast<uint32_t>(h);
+    out.Pixels.resize(w * h * 4);
+    const bool bottomUp = height > 0;
+    for (uint64_t y = 0; y < h; ++y) {
+        const uint8_t* row = data + offset + (bottomUp ? h - 1 - y : y) * rowBytes;
+        for (uint64_t x = 0; x < w; ++x) {
+            const uint8_t pair = row[x / 2];
+            const uint32_t index = (x % 2 == 0) ? pair >> 4 : pair & 15;  // high nibble first
+            uint8_t* p = &out.Pixels[(y * w + x) * 4];
+            if (index < colours) {
+                std::memcpy(p, palette + index * 4, 3);
+            } else {
+                p[0] = p[1] = p[2] = 0;
+            }
+            p[3] = 255;
+        }
+    }
+    return true;
+}
+
 uint32_t NextPowerOfTwo(uint32_t n) {
     uint32_t p = 1;
     while (p < n && p < (1u << 31)) p <<= 1;

@@ -23,6 +23,11 @@ struct BgraPicture {
 // any other depth or compression, and for a header or size that does not fit the data.
 bool ReadBitmap32(const uint8_t* data, size_t size, BgraPicture& out);
 
+// The same for an uncompressed 4-bit picture with its colour table (16 entries unless the
+// header says fewer): upright, each pixel its palette colour, opaque. Some loaders fill such
+// textures from stale memory now and then, so the panel builds them itself.
+bool ReadBitmap4(const uint8_t* data, size_t size, BgraPicture& out);
+
 // The smallest power of two not below n (n >= 1).
 uint32_t NextPowerOfTwo(uint32_t n);
 

@@ -73,7 +73,7 @@ public:
 
 private:
     void SetupStencilMask();
-    IDirect3DTexture9* CreateAlphaTexture(const BgraPicture& picture);
+    IDirect3DTexture9* CreateOwnTexture(const BgraPicture& picture);
     void SetupCamera(float width, float height);
 
     D3DPRESENT_PARAMETERS PresentParams;
@@ -204,21 +204,34 @@ bool FormatHasAlpha(D3DFORMAT format) {
     }
 }
 
-// The pixels of a BITMAP resource of the module, when it is a 32-bit picture.
-bool ReadResourceBitmap32(HMODULE module, uint16_t resourceId, BgraPicture& picture) {
+// The bytes of a BITMAP resource of the module (its information header first).
+bool ResourceBitmap(HMODULE module, uint16_t resourceId, const uint8_t*& data, size_t& size) {
     HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(resourceId), MAKEINTRESOURCEA(2));
     if (found == nullptr) return false;
     HGLOBAL loaded = LoadResource(module, found);
-    const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (data == nullptr) return false;
-    return ReadBitmap32(static_cast<const uint8_t*>(data), SizeofResource(module, found), picture);
+    const void* locked = loaded ? LockResource(loaded) : nullptr;
+    if (locked == nullptr) return false;
+    data = static_cast<const uint8_t*>(locked);
+    size = SizeofResource(module, found);
+    return true;
 }
 
 GpuTexture* D3D9Graphics::CreateTextureFromResource(void* module, uint16_t resourceId) {
     if (Device == nullptr) return nullptr;
+    const HMODULE resources = static_cast<HMODULE>(module);
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    const bool found = ResourceBitmap(resources, resourceId, data, size);
+    BgraPicture picture;
+    // Wine's D3DX now and then fills a texture of a 4-bit bitmap from stale memory (the
+    // white of every needle came out as another picture's dark corner colour in a few runs
+    // in twenty): such pictures are built from their own pixels, always.
+    if (found && ReadBitmap4(data, size, picture)) {
+        if (IDirect3DTexture9* own = CreateOwnTexture(picture)) return reinterpret_cast<GpuTexture*>(own);
+    }
     IDirect3DTexture9* texture = nullptr;
-    if (FAILED(D3DXCreateTextureFromResourceA(Device, static_cast<HMODULE>(module),
-                                              MAKEINTRESOURCEA(resourceId), &texture)))
+    if (FAILED(D3DXCreateTextureFromResourceA(Device, resources, MAKEINTRESOURCEA(resourceId),
+                                              &texture)))
         texture = nullptr;
     D3DSURFACE_DESC desc;
     if (texture && SUCCEEDED(texture->GetLevelDesc(0, &desc)) && FormatHasAlpha(desc.Format))
@@ -226,10 +239,9 @@ GpuTexture* D3D9Graphics::CreateTextureFromResource(void* module, uint16_t resou
     // A loader may take the fourth byte of a 32-bit bitmap for padding (Wine's D3DX makes
     // such pictures X8R8G8B8): the transparent backgrounds of knobs, bezels, masks and
     // legends would draw opaque. Such a picture is built here from its own pixels instead.
-    BgraPicture picture;
-    if (!ReadResourceBitmap32(static_cast<HMODULE>(module), resourceId, picture))
+    if (!found || !ReadBitmap32(data, size, picture))
         return reinterpret_cast<GpuTexture*>(texture);  // no alpha to keep
-    IDirect3DTexture9* withAlpha = CreateAlphaTexture(picture);
+    IDirect3DTexture9* withAlpha = CreateOwnTexture(picture);
     if (withAlpha == nullptr) {
         if (TheLog) TheLog->Log(1, "Texture %u drawn without its transparency", resourceId);
         return reinterpret_cast<GpuTexture*>(texture);
@@ -240,7 +252,7 @@ GpuTexture* D3D9Graphics::CreateTextureFromResource(void* module, uint16_t resou
 
 // An A8R8G8B8 texture of the picture, scaled to powers of two, with a full mipmap chain, in
 // the managed pool like the loader's own textures.
-IDirect3DTexture9* D3D9Graphics::CreateAlphaTexture(const BgraPicture& picture) {
+IDirect3DTexture9* D3D9Graphics::CreateOwnTexture(const BgraPicture& picture) {
     const UINT width = NextPowerOfTwo(picture.Width), height = NextPowerOfTwo(picture.Height);
     const UINT levels = MipLevelCount(width, height);
     IDirect3DTexture9* texture = nullptr;

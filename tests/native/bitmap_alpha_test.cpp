@@ -74,6 +74,30 @@ TEST(BitmapAlpha, RefusesWhatIsNoWhole32BitPicture) {
     EXPECT_FALSE(ReadBitmap32(nullptr, 0, picture));
 }
 
+TEST(BitmapAlpha, FourBitPicturesAreReadThroughTheirPalette) {
+    // 3 x 2 with a two-colour table (white, blue): rows of 2 bytes padded to 4, the bottom row
+    // first, the left pixel in the high nibble. Index 5 lies beyond the table: black.
+    std::vector<uint8_t> data(40, 0);
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&data[at], &v, 4); };
+    put32(0, 40), put32(4, 3), put32(8, 2), put32(32, 2);
+    data[12] = 1, data[14] = 4;
+    for (uint8_t b : {255, 255, 255, 0, 200, 0, 0, 0}) data.push_back(b);  // white, blue
+    for (uint8_t b : {0x01, 0x50, 0, 0}) data.push_back(b);                 // bottom: 0 1 5
+    for (uint8_t b : {0x11, 0x00, 0, 0}) data.push_back(b);                 // top: 1 1 0
+    BgraPicture picture;
+    ASSERT_TRUE(ReadBitmap4(data.data(), data.size(), picture));
+    ASSERT_EQ(picture.Width, 3u);
+    ASSERT_EQ(picture.Height, 2u);
+    const uint32_t white = 0xFFFFFFFF, blue = 0xFF0000C8, black = 0xFF000000;
+    const uint32_t expected[2][3] = {{blue, blue, white}, {white, blue, black}};
+    for (uint32_t y = 0; y < 2; ++y)
+        for (uint32_t x = 0; x < 3; ++x) EXPECT_EQ(Pixel(picture, x, y), expected[y][x]) << x << y;
+    EXPECT_FALSE(ReadBitmap4(data.data(), data.size() - 1, picture));  // a row cut short
+    EXPECT_FALSE(ReadBitmap32(data.data(), data.size(), picture));     // not 32-bit
+    data[14] = 8;
+    EXPECT_FALSE(ReadBitmap4(data.data(), data.size(), picture));      // not 4-bit
+}
+
 TEST(BitmapAlpha, ScalingKeepsTransparencyAndTheColourBehindIt) {
     // 3 x 1: opaque white, transparent (with a black matte), opaque white. Scaled to 4 wide,
     // the ends stay opaque white, and no black bleeds into the half-transparent middle.
