@@ -7,7 +7,8 @@
 --   <text>            the lines the step returned
 -- The Get functions are left to the steps: a value the panel hands out is handed out once,
 -- and the steps are there to see it. H.feed is the cycle fed ten times a second: a step may
--- put its own in its place, or nil to feed nothing. The host ends after a step that called
+-- put its own in its place, or nil to feed nothing (host_feed.lua, below, before the first
+-- cycle). The host ends after a step that called
 -- H.stop(), or by itself when no step has come for a minute (the driver is gone).
 T = dofile("check.lua")
 H = {}
@@ -37,6 +38,17 @@ local function feed()
 end
 
 H.feed = feed
+
+-- A driver that must see the panel's start values puts host_feed.lua into this folder before
+-- the host starts: it runs before the module is loaded and may put its own cycle into H.feed
+-- (nil feeds nothing), so that the first cycles do not overwrite them.
+do
+  local f = io.open("host_feed.lua", "rb")
+  if f then
+    f:close()
+    dofile("host_feed.lua")
+  end
+end
 
 local next_feed = clock()
 local function feed_when_due()
