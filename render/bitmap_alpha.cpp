@@ -41,67 +41,72 @@ struct Accumulator {
 };
 }  // namespace
 
-bool ReadBitmap32(const uint8_t* data, size_t size, BgraPicture& out) {
+namespace {
+// The layout of an uncompressed bitmap of the given depth, checked against the data's size.
+struct BitmapLayout {
+    uint64_t Width, Height;
+    bool BottomUp;
+    uint32_t Colours;          // entries of the colour table
+    const uint8_t* Palette;    // right behind the header
+    const uint8_t* Rows;       // behind the colour table
+    uint64_t RowBytes;         // padded to 4 bytes
+
+    const uint8_t* Row(uint64_t y) const {  // y counted from the top
+        return Rows + (BottomUp ? Height - 1 - y : y) * RowBytes;
+    }
+};
+
+bool ReadLayout(const uint8_t* data, size_t size, uint16_t depth, BitmapLayout& out) {
     if (data == nullptr || size < InfoHeaderSize) return false;
     const uint32_t headerSize = ReadU32(data);
     if (headerSize < InfoHeaderSize || headerSize > size) return false;
     const int32_t width = static_cast<int32_t>(ReadU32(data + 4));
     const int32_t height = static_cast<int32_t>(ReadU32(data + 8));
-    const uint16_t bits = ReadU16(data + 14);
-    const uint32_t compression = ReadU32(data + 16);
-    const uint32_t coloursUsed = ReadU32(data + 32);
-    if (bits != 32 || compression != CompressionNone) return false;
+    if (ReadU16(data + 14) != depth || ReadU32(data + 16) != CompressionNone) return false;
+    uint32_t colours = ReadU32(data + 32);
+    if (depth == 4 && colours == 0) colours = 16;
     if (width <= 0 || height == 0 || height == INT32_MIN) return false;
-    const uint64_t w = static_cast<uint64_t>(width);
-    const uint64_t h = static_cast<uint64_t>(height < 0 ? -int64_t{height} : height);
-    if (w > 16384 || h > 16384 || coloursUsed > 256) return false;
-    const uint64_t offset = uint64_t{headerSize} + uint64_t{coloursUsed} * 4;
-    const uint64_t rowBytes = w * 4;
-    if (offset + rowBytes * h > size) return false;
+    if (colours > (depth == 4 ? 16u : 256u)) return false;
+    out.Width = static_cast<uint64_t>(width);
+    out.Height = static_cast<uint64_t>(height < 0 ? -int64_t{height} : height);
+    if (out.Width > 16384 || out.Height > 16384) return false;
+    out.BottomUp = height > 0;
+    out.Colours = colours;
+    out.Palette = data + headerSize;
+    const uint64_t offset = uint64_t{headerSize} + uint64_t{colours} * 4;
+    out.RowBytes = ((out.Width * depth + 31) / 32) * 4;
+    if (offset + out.RowBytes * out.Height > size) return false;
+    out.Rows = data + offset;
+    return true;
+}
+}  // namespace
 
-    out.Width = static_cast<uint32_t>(w);
-    out.Height = static_cast<uint32_t>(h);
-    out.Pixels.resize(rowBytes * h);
-    const bool bottomUp = height > 0;
-    for (uint64_t y = 0; y < h; ++y) {
-        const uint64_t from = bottomUp ? h - 1 - y : y;
-        std::memcpy(&out.Pixels[y * rowBytes], data + offset + from * rowBytes, rowBytes);
-    }
+bool ReadBitmap32(const uint8_t* data, size_t size, BgraPicture& out) {
+    BitmapLayout layout;
+    if (!ReadLayout(data, size, 32, layout)) return false;
+    out.Width = static_cast<uint32_t>(layout.Width);
+    out.Height = static_cast<uint32_t>(layout.Height);
+    out.Pixels.resize(layout.RowBytes * layout.Height);
+    for (uint64_t y = 0; y < layout.Height; ++y)
+        std::memcpy(&out.Pixels[y * layout.RowBytes], layout.Row(y), layout.RowBytes);
     return true;
 }
 
 bool ReadBitmap4(const uint8_t* data, size_t size, BgraPicture& out) {
-    if (data == nullptr || size < InfoHeaderSize) return false;
-    const uint32_t headerSize = ReadU32(data);
-    if (headerSize < InfoHeaderSize || headerSize > size) return false;
-    const int32_t width = static_cast<int32_t>(ReadU32(data + 4));
-    const int32_t height = static_cast<int32_t>(ReadU32(data + 8));
-    const uint16_t bits = ReadU16(data + 14);
-    const uint32_t compression = ReadU32(data + 16);
-    uint32_t colours = ReadU32(data + 32);
-    if (bits != 4 || compression != CompressionNone) return false;
-    if (colours == 0) colours = 16;
-    if (width <= 0 || height == 0 || height == INT32_MIN || colours > 16) return false;
-    const uint64_t w = static_cast<uint64_t>(width);
-    const uint64_t h = static_cast<uint64_t>(height < 0 ? -int64_t{height} : height);
-    if (w > 16384 || h > 16384) return false;
-    const uint8_t* palette = data + headerSize;
-    const uint64_t offset = uint64_t{headerSize} + uint64_t{colours} * 4;
-    const uint64_t rowBytes = ((w * 4 + 31) / 32) * 4;  // rows padded to 4 bytes
-    if (offset + rowBytes * h > size) return false;
-
+    BitmapLayout layout;
+    if (!ReadLayout(data, size, 4, layout)) return false;
+    const uint64_t w = layout.Width;
     out.Width = static_cast<uint32_t>(w);
-    out.Height = static_cast<uint32_t>(h);
-    out.Pixels.resize(w * h * 4);
-    const bool bottomUp = height > 0;
-    for (uint64_t y = 0; y < h; ++y) {
-        const uint8_t* row = data + offset + (bottomUp ? h - 1 - y : y) * rowBytes;
+    out.Height = static_cast<uint32_t>(layout.Height);
+    out.Pixels.resize(w * layout.Height * 4);
+    for (uint64_t y = 0; y < layout.Height; ++y) {
+        const uint8_t* row = layout.Row(y);
         for (uint64_t x = 0; x < w; ++x) {
             const uint8_t pair = row[x / 2];
             const uint32_t index = (x % 2 == 0) ? pair >> 4 : pair & 15;  // high nibble first
             uint8_t* p = &out.Pixels[(y * w + x) * 4];
-            if (index < colours) {
-                std::memcpy(p, palette + index * 4, 3);
+            if (index < layout.Colours) {
+                std::memcpy(p, layout.Palette + index * 4, 3);
             } else {
                 p[0] = p[1] = p[2] = 0;
             }
