@@ -20,23 +20,9 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd) # for lib/driver.sh
-if [ -z "${DISPLAY:-}" ] || [ -z "${WINEPREFIX:-}" ] || [ ! -f Tormikade.dll ]; then
-  echo "FAIL setup: run this through tests/windows/run.sh attitude_pixels"
-  exit 1
-fi
-if [ -z "${TORMIKADE_PRIVATE_DISPLAY:-}" ]; then
-  echo "SKIP attitude pixels: screenshots need a virtual display of our own, which no other" \
-    "window covers (run run.sh without DISPLAY, or with TORMIKADE_OWN_DISPLAY=1)"
-  echo DONE
-  exit 0
-fi
-for tool in import convert lua5.1 x86_64-w64-mingw32-gcc; do
-  command -v $tool >/dev/null || { echo "FAIL setup: $tool is missing (tools/setup.sh installs it)"; exit 1; }
-done
-source "$here/lib/driver.sh"
 source "$here/lib/screen.sh"
-build_panelctl || { echo "FAIL setup: panelctl.c does not build"; exit 1; }
-trap stop_host EXIT
+needs_private_display attitude_pixels
+pixel_test_setup attitude_pixels
 
 # A back buffer of 1000 x 680, both instruments at scale 1.
 ADI_X=-250 ADI_Y=0 HSI_X=250 HSI_Y=0

@@ -10,17 +10,8 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
-if [ -z "${DISPLAY:-}" ] || [ -z "${WINEPREFIX:-}" ] || [ ! -f Tormikade.dll ]; then
-  echo "FAIL setup: run this through tests/windows/run.sh panel_pixels"
-  exit 1
-fi
-for tool in import convert lua5.1 x86_64-w64-mingw32-gcc; do
-  command -v $tool >/dev/null || { echo "FAIL setup: $tool is missing (tools/setup.sh installs it)"; exit 1; }
-done
-source "$here/lib/driver.sh"
 source "$here/lib/screen.sh"
-build_panelctl || { echo "FAIL setup: panelctl.c does not build"; exit 1; }
-trap stop_host EXIT
+pixel_test_setup panel_pixels
 
 laws=$top/instruments/dial_laws.h
 DEVICE_LINES="{ { 1, 'in D3DGRAPHICS Constructor' }, { 1, 'Direct3DCreate9 g_pD3D success' },

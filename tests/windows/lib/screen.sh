@@ -1,6 +1,11 @@
 # shellcheck shell=bash
-# Sourced by the Windows-tier pixel tests (after lib/driver.sh, in the script's working folder):
-# the settings file and the log as the module sees them, and screenshots of the panel window.
+# Sourced by the Windows-tier pixel tests (in the script's working folder, with $here the
+# tests/windows folder and $top the repository): the settings file and the log as the module
+# sees them, and screenshots of the panel window.
+#   pixel_test_setup NAME      checks that run.sh started the script (display, prefix, DLL) and
+#                              that the tools are there, loads lib/driver.sh, builds panelctl
+#                              and ends the Lua host on exit; "FAIL setup: ..." and exit if not
+#   needs_private_display NAME prints "SKIP ..." and DONE and exits without a display of our own
 #   write_ini LINE...          the settings file, lines ending in CR LF
 #   log_has TEXT               the log (read from here) has a line with the message TEXT
 #   wait_device                waits for the device's lines; prints "ok" or what failed
@@ -14,6 +19,29 @@
 # The module writes a log line only when nobody else has the log open at that moment, so the
 # log is read from this side (Linux processes do not take part in Wine's file sharing), never
 # by polling it from the Lua host.
+
+pixel_test_setup() {
+  if [ -z "${DISPLAY:-}" ] || [ -z "${WINEPREFIX:-}" ] || [ ! -f Tormikade.dll ]; then
+    echo "FAIL setup: run this through tests/windows/run.sh $1"
+    exit 1
+  fi
+  local tool
+  for tool in import convert lua5.1 x86_64-w64-mingw32-gcc; do
+    command -v $tool >/dev/null || { echo "FAIL setup: $tool is missing (tools/setup.sh installs it)"; exit 1; }
+  done
+  source "$here/lib/driver.sh"
+  build_panelctl || { echo "FAIL setup: panelctl.c does not build"; exit 1; }
+  trap stop_host EXIT
+}
+
+needs_private_display() {
+  if [ -z "${TORMIKADE_PRIVATE_DISPLAY:-}" ]; then
+    echo "SKIP ${1//_/ }: screenshots need a virtual display of our own, which no other" \
+      "window covers (run run.sh without DISPLAY, or with TORMIKADE_OWN_DISPLAY=1)"
+    echo DONE
+    exit 0
+  fi
+}
 
 ini=Config/Export/Brasselin.ini
 log=Config/Export/Brasselin.log
