@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "instruments/approach_steering.h"
+#include "instruments/layer_drawing.h"
 #include "panel/aux_win.h"
 #include "render/d3d_graphics.h"
 
@@ -12,19 +13,6 @@ constexpr float BankPerUnit = 3.1415927f;         // 180 degrees per unit
 constexpr float StbyPitchPerUnit = 2.7925267f;    // the standby drum: 160 degrees per unit
 constexpr float StbyBankPerUnit = -3.1415927f;    // -180 degrees per unit
 
-void BlendOn(DrawDevice& device) {
-    device.SetRenderState(RsAlphaBlendEnable, 1);
-    device.SetRenderState(RsSrcBlend, BlendSrcAlpha);
-    device.SetRenderState(RsDestBlend, BlendInvSrcAlpha);
-}
-
-void Draw(DrawDevice& device, GpuTexture* texture, GpuBuffer* mesh, const Mat4& world,
-          PrimitiveType type, uint32_t first, uint32_t count) {
-    device.SetTexture(0, texture);
-    device.SetStreamSource(mesh);
-    device.SetWorld(world);
-    device.DrawPrimitive(type, first, count);
-}
 }  // namespace
 
 void DrawHorizon(ZT4_AUX_WIN& panel) {
@@ -55,7 +43,7 @@ void DrawHorizon(ZT4_AUX_WIN& panel) {
 
     // 2: the bank pointers turn with the bowl.
     const Mat4 banked = S * MatrixRotationZ(bank) * MatrixTranslation(x, y, depth);
-    Draw(device, t.AdiParts, m.BankPointers, banked, PrimitiveTriangleList, 0, 1);
+    DrawLayer(device, t.AdiParts, m.BankPointers, banked, PrimitiveTriangleList, 0, 1);
     device.DrawPrimitive(PrimitiveTriangleList, 3, 1);
 
     // 3: the steering triangle on the lower bank scale, green far out on the approach side,
@@ -68,62 +56,63 @@ void DrawHorizon(ZT4_AUX_WIN& panel) {
             colour = t.LampGreen;
         else if (flags & ApproachSide)
             colour = t.LampYellow;
-        Draw(device, colour, m.BankPointers,
-             S * MatrixRotationZ(static_cast<float>(command)) *
-                 MatrixTranslation(x, y, depth - 1.5f),
-             PrimitiveTriangleList, 6, 1);
+        DrawLayer(device, colour, m.BankPointers,
+                  S * MatrixRotationZ(static_cast<float>(command)) *
+                      MatrixTranslation(x, y, depth - 1.5f),
+                  PrimitiveTriangleList, 6, 1);
     }
 
     // 4, 5: the circular mask and the bezel with the bank scale, blended.
     device.SetRenderState(RsAmbient, AmbientNormal);
     BlendOn(device);
-    Draw(device, t.CircleMask, m.CircleMaskQuad, S * MatrixTranslation(x, y, depth),
-         PrimitiveTriangleStrip, 0, 2);
-    Draw(device, t.AdiBezel, m.AdiBezelQuad, S * MatrixTranslation(x, y, depth - 1.0f),
-         PrimitiveTriangleStrip, 0, 2);
+    DrawLayer(device, t.CircleMask, m.CircleMaskQuad, S * MatrixTranslation(x, y, depth),
+              PrimitiveTriangleStrip, 0, 2);
+    DrawLayer(device, t.AdiBezel, m.AdiBezelQuad, S * MatrixTranslation(x, y, depth - 1.0f),
+              PrimitiveTriangleStrip, 0, 2);
 
     // 6 to 8: the three warning flags.
     device.SetRenderState(RsAmbient, AmbientFull);
     const uint32_t adiFlags = s.ADIflags;
     const Mat4 flagPlane = S * MatrixTranslation(x, y, depth - 1.5f);
     if (adiFlags & 4)
-        Draw(device, t.WarningFlags, m.AdiFlagParts, flagPlane, PrimitiveTriangleStrip, 0, 2);
+        DrawLayer(device, t.WarningFlags, m.AdiFlagParts, flagPlane, PrimitiveTriangleStrip, 0, 2);
     if (adiFlags & 1)
-        Draw(device, t.AdiParts, m.AdiFlagParts, flagPlane, PrimitiveTriangleFan, 8, 3);
+        DrawLayer(device, t.AdiParts, m.AdiFlagParts, flagPlane, PrimitiveTriangleFan, 8, 3);
     if (adiFlags & 2)
-        Draw(device, t.WarningFlags, m.AdiFlagParts, flagPlane, PrimitiveTriangleStrip, 4, 2);
+        DrawLayer(device, t.WarningFlags, m.AdiFlagParts, flagPlane, PrimitiveTriangleStrip, 4, 2);
 
     // 9 to 11: glide-slope pointer, turn index, inclinometer ball.
-    Draw(device, t.PlainWhite, m.GlideSlopePointer,
-         S * MatrixTranslation(x, y + static_cast<float>(s.ADIStatus5) * scale * 62.999996f,
-                               depth - 1.5f),
-         PrimitiveTriangleStrip, 0, 3);
-    Draw(device, t.PlainWhite, m.TurnIndex,
-         S * MatrixTranslation(x + static_cast<float>(s.ADIStatus7) * scale * 37.037037f, y,
-                               depth - 1.5f),
-         PrimitiveTriangleStrip, 0, 6);
-    Draw(device, t.AdiParts, m.InclinometerBall,
-         S * MatrixRotationZ(static_cast<float>(s.ADIStatus6) * 0.2617994f) *
-             MatrixTranslation(x, y, depth - 1.5f),
-         PrimitiveTriangleFan, 0, 16);
+    DrawLayer(device, t.PlainWhite, m.GlideSlopePointer,
+              S * MatrixTranslation(x, y + static_cast<float>(s.ADIStatus5) * scale * 62.999996f,
+                                    depth - 1.5f),
+              PrimitiveTriangleStrip, 0, 3);
+    DrawLayer(device, t.PlainWhite, m.TurnIndex,
+              S * MatrixTranslation(x + static_cast<float>(s.ADIStatus7) * scale * 37.037037f, y,
+                                    depth - 1.5f),
+              PrimitiveTriangleStrip, 0, 6);
+    DrawLayer(device, t.AdiParts, m.InclinometerBall,
+              S * MatrixRotationZ(static_cast<float>(s.ADIStatus6) * 0.2617994f) *
+                  MatrixTranslation(x, y, depth - 1.5f),
+              PrimitiveTriangleFan, 0, 16);
 
     // 12 to 14: the miniature aircraft and the steering bars.
-    Draw(device, t.AircraftSymbol, m.AircraftSymbolQuad, S * MatrixTranslation(x, y, depth - 2.0f),
-         PrimitiveTriangleStrip, 0, 2);
-    Draw(device, t.SteeringBars, m.PitchSteeringBar,
-         S * MatrixTranslation(x, static_cast<float>(y + scale * s.ADIStatus3 * 132.0),
-                               depth - 2.5f),
-         PrimitiveTriangleStrip, 0, 2);
-    Draw(device, t.SteeringBars, m.BankSteeringBar,
-         S * MatrixTranslation(x + scale * static_cast<float>(s.ADIStatus4) * 132.0f, y,
-                               depth - 3.0f),
-         PrimitiveTriangleStrip, 0, 2);
+    DrawLayer(device, t.AircraftSymbol, m.AircraftSymbolQuad,
+              S * MatrixTranslation(x, y, depth - 2.0f),
+              PrimitiveTriangleStrip, 0, 2);
+    DrawLayer(device, t.SteeringBars, m.PitchSteeringBar,
+              S * MatrixTranslation(x, static_cast<float>(y + scale * s.ADIStatus3 * 132.0),
+                                    depth - 2.5f),
+              PrimitiveTriangleStrip, 0, 2);
+    DrawLayer(device, t.SteeringBars, m.BankSteeringBar,
+              S * MatrixTranslation(x + scale * static_cast<float>(s.ADIStatus4) * 132.0f, y,
+                                    depth - 3.0f),
+              PrimitiveTriangleStrip, 0, 2);
 
     // 15, 16: the front mask over everything, then blending off.
     device.SetRenderState(RsAmbient, AmbientNormal);
-    Draw(device, t.AdiMask, m.AdiBezelQuad, S * MatrixTranslation(x, y, depth - 4.0f),
-         PrimitiveTriangleStrip, 0, 2);
-    device.SetRenderState(RsAlphaBlendEnable, 0);
+    DrawLayer(device, t.AdiMask, m.AdiBezelQuad, S * MatrixTranslation(x, y, depth - 4.0f),
+              PrimitiveTriangleStrip, 0, 2);
+    BlendOff(device);
 }
 
 void DrawStbyHorizon(ZT4_AUX_WIN& panel) {
@@ -142,31 +131,31 @@ void DrawStbyHorizon(ZT4_AUX_WIN& panel) {
     // 1: the drum, lit; its axis one radius behind the face.
     device.LightEnable(0, true);
     device.SetRenderState(RsAmbient, AmbientUnderLight);
-    Draw(device, t.StbyPitchTape, m.StbyDrum,
-         S * MatrixRotationX(static_cast<float>(s.SAI_AOAstatus1) * StbyPitchPerUnit) *
-             MatrixRotationZ(bank) * MatrixTranslation(x, y, depth + 52.5f * scale),
-         PrimitiveTriangleStrip, 0, 36);
+    DrawLayer(device, t.StbyPitchTape, m.StbyDrum,
+              S * MatrixRotationX(static_cast<float>(s.SAI_AOAstatus1) * StbyPitchPerUnit) *
+                  MatrixRotationZ(bank) * MatrixTranslation(x, y, depth + 52.5f * scale),
+              PrimitiveTriangleStrip, 0, 36);
     device.LightEnable(0, false);
     device.SetRenderState(RsAmbient, AmbientFull);
     BlendOn(device);
 
     // 2 to 5: mask, bezel, aircraft symbol, roll pointer.
     const Mat4 small = MatrixScaling(0.4875f, 0.4875f, 0.4875f);
-    Draw(device, t.CircleMask, m.CircleMaskQuad,
-         S * MatrixScaling(0.4725f, 0.4725f, 0.4725f) * MatrixTranslation(x, y, depth + 0.1f),
-         PrimitiveTriangleStrip, 0, 2);
-    Draw(device, t.StbyAdiBezel, m.DialQuad150,
-         S * MatrixTranslation(x - slot.Width / 2, y - slot.Width / 2, depth),
-         PrimitiveTriangleStrip, 0, 2);
-    Draw(device, t.AircraftSymbol, m.AircraftSymbolQuad,
-         S * small * MatrixTranslation(x, y, depth - 2.0f), PrimitiveTriangleStrip, 0, 2);
-    Draw(device, t.AdiParts, m.BankPointers,
-         S * small * MatrixRotationZ(bank) * MatrixTranslation(x, y, depth - 1.0f),
-         PrimitiveTriangleList, 3, 1);
+    DrawLayer(device, t.CircleMask, m.CircleMaskQuad,
+              S * MatrixScaling(0.4725f, 0.4725f, 0.4725f) * MatrixTranslation(x, y, depth + 0.1f),
+              PrimitiveTriangleStrip, 0, 2);
+    DrawLayer(device, t.StbyAdiBezel, m.DialQuad150,
+              S * MatrixTranslation(x - slot.Width / 2, y - slot.Width / 2, depth),
+              PrimitiveTriangleStrip, 0, 2);
+    DrawLayer(device, t.AircraftSymbol, m.AircraftSymbolQuad,
+              S * small * MatrixTranslation(x, y, depth - 2.0f), PrimitiveTriangleStrip, 0, 2);
+    DrawLayer(device, t.AdiParts, m.BankPointers,
+              S * small * MatrixRotationZ(bank) * MatrixTranslation(x, y, depth - 1.0f),
+              PrimitiveTriangleList, 3, 1);
 
     // 6: the OFF flag (its quad lies 2 in front of the others).
     if (s.SAI_AOAstatus3 != 0)
-        Draw(device, t.StbyOffFlag, m.StbyOffFlagQuad, S * MatrixTranslation(x, y, depth),
-             PrimitiveTriangleStrip, 0, 2);
-    device.SetRenderState(RsAlphaBlendEnable, 0);
+        DrawLayer(device, t.StbyOffFlag, m.StbyOffFlagQuad, S * MatrixTranslation(x, y, depth),
+                  PrimitiveTriangleStrip, 0, 2);
+    BlendOff(device);
 }

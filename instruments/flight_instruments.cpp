@@ -4,6 +4,7 @@
 
 #include "instruments/atmosphere.h"
 #include "instruments/counter_drums.h"
+#include "instruments/layer_drawing.h"
 #include "panel/aux_win.h"
 #include "render/d3d_graphics.h"
 
@@ -192,12 +193,10 @@ void DrawAltimeter(ZT4_AUX_WIN& panel) {
     for (const AltimeterDrum& drum : AltimeterDrums) {
         if (drum.Value == AltimeterDrumValue::Status2 && !(tenThousands >= 0.1)) {
             // Below 10000 ft (or without a value) the hatch flag covers the drum's place.
-            DrawDevice& device = *panel.Graphics;
-            device.SetTexture(0, panel.Textures.WarningFlags);
-            device.SetStreamSource(panel.Meshes.AltimeterFlag);
-            device.SetWorld(panel.ScaleMatrix *
-                            MatrixTranslation(slot.X, slot.Y, panel.GaugeDepth - 0.5f));
-            device.DrawPrimitive(PrimitiveTriangleStrip, 0, 2);
+            const Mat4 world =
+                panel.ScaleMatrix * MatrixTranslation(slot.X, slot.Y, panel.GaugeDepth - 0.5f);
+            DrawLayer(*panel.Graphics, panel.Textures.WarningFlags, panel.Meshes.AltimeterFlag,
+                      world, PrimitiveTriangleStrip, 0, 2);
             continue;
         }
         DrawScaledDrum(panel, slot, static_cast<float>(AltimeterDrumPosition(panel, drum.Value)),
@@ -242,12 +241,8 @@ void DrawAoaGauge(ZT4_AUX_WIN& panel) {
     DrawNeedle(panel, panel.Textures.PlainWhite, panel.Meshes.FlagPointerSet,
                AoaPointerAngle(s.SAI_AOAstatus5), slot.X, slot.Y, 1.0f, PrimitiveTriangleStrip,
                8, 3);
-    if (s.SAI_AOAstatus4 != 0) {
-        DrawDevice& device = *panel.Graphics;
-        device.SetTexture(0, panel.Textures.WarningFlags);
-        device.SetStreamSource(panel.Meshes.FlagPointerSet);
-        device.SetWorld(panel.ScaleMatrix *
-                        MatrixTranslation(slot.X, slot.Y, panel.GaugeDepth - 2.0f));
-        device.DrawPrimitive(PrimitiveTriangleStrip, 4, 2);
-    }
+    if (s.SAI_AOAstatus4 != 0)
+        DrawLayer(*panel.Graphics, panel.Textures.WarningFlags, panel.Meshes.FlagPointerSet,
+                  panel.ScaleMatrix * MatrixTranslation(slot.X, slot.Y, panel.GaugeDepth - 2.0f),
+                  PrimitiveTriangleStrip, 4, 2);
 }

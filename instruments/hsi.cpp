@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "instruments/counter_drums.h"
+#include "instruments/layer_drawing.h"
 #include "panel/aux_win.h"
 #include "render/d3d_graphics.h"
 #include "render/gauge_meshes.h"
@@ -73,13 +74,11 @@ void DrawHsi(ZT4_AUX_WIN& panel) {
          PrimitiveTriangleStrip, 0, 2);
 
     // The card's picture is round on a transparent square.
-    device.SetRenderState(RsAlphaBlendEnable, 1);
-    device.SetRenderState(RsSrcBlend, BlendSrcAlpha);
-    device.SetRenderState(RsDestBlend, BlendInvSrcAlpha);
+    BlendOn(device);
     device.SetTexture(0, textures.CompassCard);
     Draw(device, meshes.CompassCardQuad, Clockwise(s.HSIdirections1) * ST,
          PrimitiveTriangleStrip, 0, 2);
-    device.SetRenderState(RsAlphaBlendEnable, 0);
+    BlendOff(device);
 
     // Everything that turns with the course.
     const Mat4 course = Clockwise(s.HSIdirections4) * ST;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "instruments/layer_drawing.h"
 #include "panel/aux_win.h"
 #include "render/d3d_graphics.h"
 #include "render/gauge_meshes.h"
@@ -31,13 +32,6 @@ float GlyphScale(float height) { return height / DigitGlyphHeight; }
 // from 1000 MHz on) has no glyph and gives a blank.
 char DigitCharacter(uint32_t digit) { return digit <= 9 ? static_cast<char>('0' + digit) : ' '; }
 
-// Around the knobs, whose picture is round on a transparent square.
-void BlendOn(DrawDevice& device) {
-    device.SetRenderState(RsAlphaBlendEnable, 1);
-    device.SetRenderState(RsSrcBlend, BlendSrcAlpha);
-    device.SetRenderState(RsDestBlend, BlendInvSrcAlpha);
-}
-void BlendOff(DrawDevice& device) { device.SetRenderState(RsAlphaBlendEnable, 0); }
 
 void DrawKnob(DrawDevice& device, float angle, float x, float y, float z, const Mat4& scale) {
     device.SetWorld(MatrixRotationZ(angle) * MatrixTranslation(x, y, z) * scale);
