@@ -33,12 +33,22 @@ void LogPaintTimes(const ZT4_AUX_WIN& panel) {
                 1000.0 * times.TotalSeconds / times.Frames, 1000.0 * times.LongestSeconds);
 }
 
+namespace {
+bool StopRequested(const void* panel) {
+    return static_cast<const ZT4_AUX_WIN*>(panel)->WinFlags.load(std::memory_order_acquire) &
+           WinStopRequested;
+}
+}  // namespace
+
 void CreateRenderingResources(ZT4_AUX_WIN& panel) {
     D3DGRAPHICS* graphics = panel.Graphics;
     // Without a device there is nothing to build the meshes and textures on.
     if (graphics == nullptr || !graphics->HasDevice()) return;
     panel.SegmentDigits = new (std::nothrow) SEGMENT_DIGITS(*graphics, *graphics);
-    LoadTextureSet(graphics, panel.ResModule, panel.Textures);
+    // A stop requested meanwhile (the mission ended as it began) ends the loading: the stop
+    // waits for this thread, and nothing will be painted any more.
+    LoadTextureSet(graphics, panel.ResModule, panel.Textures, StopRequested, &panel);
+    if (StopRequested(&panel)) return;
     BuildClockLabels(panel);
     BuildGaugeMeshes(*graphics, panel.Meshes);
 }

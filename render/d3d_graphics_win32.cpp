@@ -82,6 +82,7 @@ private:
     IDirect3D9* Direct3D = nullptr;
     IDirect3DDevice9* Device = nullptr;
     D3DCOLOR ClearColour = 0xFF353540;
+    bool LoaderDropsAlpha = false;  // D3DX made a 32-bit picture without alpha
     D3DMATRIX World;
     D3DLIGHT9 Light;
 };
@@ -227,7 +228,15 @@ GpuTexture* D3D9Graphics::CreateTextureFromResource(void* module, uint16_t resou
     // white of every needle came out as another picture's dark corner colour in a few runs
     // in twenty): such pictures are built from their own pixels, always.
     if (found && ReadBitmap4(data, size, picture)) {
-        if (IDirect3DTexture9* own = CreateOwnTexture(picture)) return reinterpret_cast<GpuTexture*>(own);
+        if (IDirect3DTexture9* own = CreateOwnTexture(picture))
+            return reinterpret_cast<GpuTexture*>(own);
+    }
+    const bool alphaPicture = found && ReadBitmap32(data, size, picture);
+    // Once the loader has dropped one picture's alpha it drops every one: the rest are built
+    // here at once, without loading them twice (the stop waits while the window is made).
+    if (alphaPicture && LoaderDropsAlpha) {
+        if (IDirect3DTexture9* own = CreateOwnTexture(picture))
+            return reinterpret_cast<GpuTexture*>(own);
     }
     IDirect3DTexture9* texture = nullptr;
     if (FAILED(D3DXCreateTextureFromResourceA(Device, resources, MAKEINTRESOURCEA(resourceId),
@@ -239,8 +248,8 @@ GpuTexture* D3D9Graphics::CreateTextureFromResource(void* module, uint16_t resou
     // A loader may take the fourth byte of a 32-bit bitmap for padding (Wine's D3DX makes
     // such pictures X8R8G8B8): the transparent backgrounds of knobs, bezels, masks and
     // legends would draw opaque. Such a picture is built here from its own pixels instead.
-    if (!found || !ReadBitmap32(data, size, picture))
-        return reinterpret_cast<GpuTexture*>(texture);  // no alpha to keep
+    if (!alphaPicture) return reinterpret_cast<GpuTexture*>(texture);  // no alpha to keep
+    if (texture) LoaderDropsAlpha = true;
     IDirect3DTexture9* withAlpha = CreateOwnTexture(picture);
     if (withAlpha == nullptr) {
         if (TheLog) TheLog->Log(1, "Texture %u drawn without its transparency", resourceId);

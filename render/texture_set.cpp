@@ -22,10 +22,13 @@ const TextureEntry TextureCatalogue[TextureCount] = {
 };
 #undef TEXTURE
 
-void LoadTextureSet(D3DGRAPHICS* graphics, void* module, TextureSet& set) {
+void LoadTextureSet(D3DGRAPHICS* graphics, void* module, TextureSet& set,
+                    bool (*abandon)(const void* context), const void* context) {
     if (graphics == nullptr || !graphics->HasDevice()) return;
-    for (const TextureEntry& entry : TextureCatalogue)
+    for (const TextureEntry& entry : TextureCatalogue) {
+        if (abandon && abandon(context)) return;
         set.*entry.Field = graphics->CreateTextureFromResource(module, entry.ResourceId);
+    }
     graphics->SetTextureFilters();
 }
 

@@ -383,6 +383,23 @@ TEST(ClockLabelsAtCreation, AreBuiltWithTheTextures) {
     panel.Graphics = nullptr;
 }
 
+TEST(WindowCreation, AStopRequestedMeanwhileEndsTheLoading) {
+    // The mission ended while the window was still being made: the stop waits for the
+    // window thread, so it loads no more pictures and builds no meshes.
+    RecordingGraphics graphics;
+    ZT4_AUX_WIN panel{0, 0, 800, 600};
+    panel.Graphics = &graphics;
+    panel.SetWinFlags(WinStopRequested);
+    CreateRenderingResources(panel);
+    for (const TextureEntry& entry : TextureCatalogue)
+        EXPECT_EQ(panel.Textures.*entry.Field, nullptr) << entry.Name;
+    EXPECT_EQ(graphics.Recorder.countCalls(DeviceCall::CreateVertexBuffer), 1u);  // the digits'
+    EXPECT_EQ(panel.Meshes.DialQuad200, nullptr);
+    delete panel.SegmentDigits;
+    panel.SegmentDigits = nullptr;
+    panel.Graphics = nullptr;
+}
+
 TEST_F(ReadoutTest, ClockDigitsAndSecondsMark) {
     struct Case {
         double seconds;
