@@ -2,6 +2,7 @@
 // they overlap. A pair of dials is drawn under the bit of its first member.
 #include "instruments/approach_steering.h"
 #include "instruments/attitude.h"
+#include "instruments/caution_lamps.h"
 #include "instruments/dial_gauges.h"
 #include "instruments/flight_instruments.h"
 #include "instruments/hsi.h"
@@ -60,5 +61,17 @@ void DrawConfiguredGauges(ZT4_AUX_WIN& panel) {
         ComputeApproachSteering(panel);
         DrawHorizon(panel);
     }
-    // Then the gear panel, the tactical display and the caution lamps.
+    if (Configured(panel, SlotGearFlap)) DrawGearFlap(panel);
+    // The tactical display comes here, once it exists.
+    // The lamps last: the ten tiles, top row first, then the master caution and the panel.
+    for (const IndicatorLamp& lamp : IndicatorLamps) {
+        if (!Configured(panel, lamp.Slot)) continue;
+        GpuTexture* colour = IndicatorLampTexture(panel, lamp);
+        if (lamp.Slot == SlotWarnPanelMC)
+            DrawMasterCaution(panel, colour);
+        else
+            DrawIndicatorTile(panel, (lamp.Slot - SlotWarnPanel11) / 2,
+                              (lamp.Slot - SlotWarnPanel11) % 2, colour);
+    }
+    if (Configured(panel, SlotMainWarningPanel)) DrawCautionPanel(panel);
 }

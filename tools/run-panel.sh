@@ -9,6 +9,8 @@
 # single screen, or on the 1920 x 1080 virtual display), give the place for this run:
 #   TORMIKADE_WINDOW_RECT="100 100 1280 1024" tools/run-panel.sh
 # At the end it prints the module's log, build/demo-run/Config/Export/Brasselin.log.
+# TORMIKADE_WIN_BUILD (see tools/build.sh) and TORMIKADE_DEMO_RUN (instead of build/demo-run)
+# let a second run go beside the first, with its own TORMIKADE_WINEPREFIX.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
@@ -20,10 +22,10 @@ echo "run-panel: checking what the build and the run need (tools/setup.sh)"
 bash "$top/tools/setup.sh"
 echo "run-panel: bringing Tormikade.dll up to date (tools/build.sh dll)"
 "$top/tools/build.sh" dll
-dll="$top/build/win/Tormikade.dll"
+dll="$top/${TORMIKADE_WIN_BUILD:-build/win}/Tormikade.dll"
 if [ ! -f "$dll" ]; then echo "run-panel: the build left no $dll" >&2; exit 1; fi
 
-run="$top/build/demo-run"
+run="$top/${TORMIKADE_DEMO_RUN:-build/demo-run}"
 rm -rf "$run"
 mkdir -p "$run/Config/Export"
 cp "$dll" "$run/Config/Export/"
