@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "boards/boards.h"
+#include "boards/spin_warrior.h"
 #include "boards/warrior_interface.h"
 #include "panel/aux_win.h"
 
@@ -84,6 +85,7 @@ BoardThreads& PlatformBoardThreads() {
 }
 
 std::unique_ptr<IowLibrary> OpenIowLibrary() { return nullptr; }
+std::unique_ptr<SpinLibrary> OpenSpinLibrary() { return nullptr; }
 
 // The native build has no panel window and no boards.
 void CreateBoardObjects(ZT4_AUX_WIN&, void*) {}
@@ -91,4 +93,6 @@ void CreateBoardObjects(ZT4_AUX_WIN&, void*) {}
 void DestroyBoardObjects(ZT4_AUX_WIN& panel) {
     delete panel.Warrior;
     panel.Warrior = nullptr;
+    delete panel.SpinWarrior;
+    panel.SpinWarrior = nullptr;
 }

@@ -1,10 +1,12 @@
-// The Win32 side of the board objects: the loop threads, the posting of box messages to the
-// panel window, and the making and destroying of WARRIOR_INTERFACE on the window thread.
+// The Win32 side of the board objects: the loop threads, the posting of box messages and the
+// sending of knob records to the panel window, and the making and destroying of
+// WARRIOR_INTERFACE and SPIN_WARRIOR on the window thread.
 #include <windows.h>
 
 #include <new>
 
 #include "boards/boards.h"
+#include "boards/spin_warrior.h"
 #include "boards/warrior_interface.h"
 #include "panel/aux_win.h"
 #include "panel/window_platform.h"
@@ -79,6 +81,19 @@ private:
     HWND Window_;
 };
 
+// Knob records are sent: the loop waits until the window thread has handled the record, so
+// the record may live in the loop. While the window thread waits for the loops to end it
+// keeps handling these sends.
+class WindowSpinSink final : public SpinSink {
+public:
+    void Send(void* window, uint32_t message, const SpinReport& sum) override {
+        SendMessageA(static_cast<HWND>(window), message, 0, reinterpret_cast<LPARAM>(&sum));
+    }
+    void Log(const char* line) override {
+        if (TheLog) TheLog->LogText(64, line);
+    }
+};
+
 }  // namespace
 
 BoardThreads& PlatformBoardThreads() {
@@ -88,12 +103,19 @@ BoardThreads& PlatformBoardThreads() {
 
 void CreateBoardObjects(ZT4_AUX_WIN& panel, void* hwnd) {
     std::unique_ptr<BoxSink> sink(new (std::nothrow) WindowBoxSink(static_cast<HWND>(hwnd)));
-    if (!sink) return;
-    panel.Warrior = new (std::nothrow) WARRIOR_INTERFACE(hwnd, OpenIowLibrary(), std::move(sink),
-                                                         PlatformBoardThreads(), SystemBoardEnv());
+    if (sink)
+        panel.Warrior = new (std::nothrow) WARRIOR_INTERFACE(
+            hwnd, OpenIowLibrary(), std::move(sink), PlatformBoardThreads(), SystemBoardEnv());
+    std::unique_ptr<SpinSink> spinSink(new (std::nothrow) WindowSpinSink);
+    if (spinSink)
+        panel.SpinWarrior = new (std::nothrow) SPIN_WARRIOR(
+            OpenSpinLibrary(), std::move(spinSink), PlatformBoardThreads(), SystemBoardEnv());
+    if (panel.SpinWarrior) panel.SpinWarrior->SetTarget(hwnd, WM_SPINDATA);
 }
 
 void DestroyBoardObjects(ZT4_AUX_WIN& panel) {
     delete panel.Warrior;
     panel.Warrior = nullptr;
+    delete panel.SpinWarrior;
+    panel.SpinWarrior = nullptr;
 }

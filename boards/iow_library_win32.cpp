@@ -3,10 +3,10 @@
 // functions are the kit's published ones, declared here.
 #include <windows.h>
 
-#include <cstdio>
 #include <new>
 
 #include "boards/iow_library.h"
+#include "boards/kit_loader_win32.h"
 
 namespace {
 
@@ -21,7 +21,6 @@ using WriteFn = ULONG(__stdcall*)(IOWKIT_HANDLE, ULONG numPipe, PCHAR buffer, UL
 using ReadNonBlockingFn = ULONG(__stdcall*)(IOWKIT_HANDLE, ULONG numPipe, PCHAR buffer, ULONG length);
 
 constexpr ULONG PipeIoPins = 0;
-const char* const LibraryName = "iowkit.dll";
 
 class KitLibrary final : public IowLibrary {
 public:
@@ -70,62 +69,10 @@ private:
     ReadNonBlockingFn ReadNonBlocking_ = nullptr;
 };
 
-// The folder part of a module's file name, with its final backslash; false when the name
-// was cut short or has no folder.
-bool FolderOfModule(HMODULE module, char* folder, DWORD size) {
-    const DWORD n = GetModuleFileNameA(module, folder, size);
-    if (n == 0 || n >= size) return false;
-    char* slash = nullptr;
-    for (char* p = folder; *p != '\0'; ++p) {
-        if (*p == '\\' || *p == '/') slash = p;
-    }
-    if (slash == nullptr) return false;
-    slash[1] = '\0';
-    return true;
-}
-
-// Loads the library from `folder` (ending in a backslash) by its full path. Its own
-// dependencies come from its folder and the system folder only; where the loader does not
-// know these flags, from the places a full-path load searches.
-HMODULE LoadFrom(const char* folder) {
-    char path[MAX_PATH * 2];
-    const int n = std::snprintf(path, sizeof path, "%s%s", folder, LibraryName);
-    if (n <= 0 || static_cast<size_t>(n) >= sizeof path) return nullptr;
-    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return nullptr;
-    HMODULE module =
-        LoadLibraryExA(path, nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (module == nullptr && GetLastError() == ERROR_INVALID_PARAMETER)
-        module = LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    return module;
-}
-
-HMODULE ThisModule() {
-    HMODULE self = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&ThisModule), &self);
-    return self;
-}
-
-HMODULE LoadKitLibrary() {
-    char folder[MAX_PATH * 2];
-    HMODULE self = ThisModule();
-    if (self != nullptr && FolderOfModule(self, folder, sizeof folder)) {
-        if (HMODULE m = LoadFrom(folder)) return m;
-    }
-    if (FolderOfModule(nullptr, folder, sizeof folder)) {  // the host program's folder
-        if (HMODULE m = LoadFrom(folder)) return m;
-    }
-    const UINT n = GetSystemDirectoryA(folder, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return nullptr;
-    folder[n] = '\\';
-    folder[n + 1] = '\0';
-    return LoadFrom(folder);
-}
-
 }  // namespace
 
 std::unique_ptr<IowLibrary> OpenIowLibrary() {
-    HMODULE module = LoadKitLibrary();
+    HMODULE module = LoadKitLibrary("iowkit.dll");
     if (module == nullptr) return nullptr;
     std::unique_ptr<KitLibrary> library(new (std::nothrow) KitLibrary(module));
     if (!library) {

@@ -79,12 +79,15 @@ void AtomicAdd(RDouble& field, double amount) {
 }  // namespace
 
 void ZT4_AUX_WIN::ApplySpinReport(const SpinReport& report) {
-    AtomicAdd(State.CrsDev, SpinTurnAmount(report.N2));
+    AtomicAdd(State.CrsDev, SpinTurnAmount(report.Turn[1]));
     SetPending(PendingCrsDev);
-    AtomicAdd(State.HdgBug, SpinTurnAmount(report.N1));
+    AtomicAdd(State.HdgBug, SpinTurnAmount(report.Turn[0]));
     SetPending(PendingHdgBug);
-    if (report.N3 != State.AltimeterTurn.Get()) {
-        State.AltimeterTurn = report.N3;
+    // The altimeter knob's detents add up until the script fetches them: a knob turned one
+    // detent in each of several records moves the setting by all of them. A record without
+    // a turn changes nothing.
+    if (report.Turn[2] != 0) {
+        State.AltimeterTurn.Atomic().fetch_add(report.Turn[2], std::memory_order_acq_rel);
         SetPending(PendingAltimeterTurn);
     }
 }
@@ -150,5 +153,15 @@ bool ZT4_AUX_WIN::TakePendingInt(uint32_t bit, const RInt& field, int32_t& out) 
 bool ZT4_AUX_WIN::TakePendingSum(uint32_t bit, RDouble& field, double& out) {
     if (!ClaimPending(bit)) return false;
     out = field.Atomic().exchange(0.0, std::memory_order_acq_rel);
+    return true;
+}
+
+// As for the sums above; a bit set after its detents were taken with an earlier one finds 0
+// and reports nothing.
+bool ZT4_AUX_WIN::TakePendingTurns(uint32_t bit, RInt& field, int32_t& out) {
+    if (!ClaimPending(bit)) return false;
+    const int32_t turns = field.Atomic().exchange(0, std::memory_order_acq_rel);
+    if (turns == 0) return false;
+    out = turns;
     return true;
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "boards/spin_library.h"
 #include "geo/geodesy.h"
 #include "panel/gauge_layout.h"
 #include "render/gauge_meshes.h"
@@ -54,13 +55,6 @@ enum BoxCode : uint32_t {
     BOX_TACAN_CHAN = 10,
 };
 
-// Summed turns of the three SpinWarrior encoders since the previous report.
-struct SpinReport {
-    int32_t N1;
-    int32_t N2;
-    int32_t N3;
-};
-
 class ZT4_AUX_WIN {
 public:
     ZT4_AUX_WIN(int left, int top, int width, int height);
@@ -90,6 +84,7 @@ public:
     // Window-thread operations: values from the boxes, the knobs and the debug dialog.
     // Returns true when the box code asks for an immediate repaint.
     bool StoreBoxValue(uint32_t code, uint32_t value);
+    // A knob board's record: the turns of encoders 1 to 3 since the previous one.
     void ApplySpinReport(const SpinReport& report);
     // The debug dialog's "Set Test Value": the value is stored in any case, but offered to
     // the script only when the text was a number.
@@ -109,6 +104,8 @@ public:
     bool TakePendingUnsigned(uint32_t bit, const RUnsigned& field, uint32_t& out);
     bool TakePendingInt(uint32_t bit, const RInt& field, int32_t& out);
     bool TakePendingSum(uint32_t bit, RDouble& field, double& out);  // field reset to 0.0
+    // Summed knob detents: false also when they add up to nothing. The field is reset to 0.
+    bool TakePendingTurns(uint32_t bit, RInt& field, int32_t& out);
 
     void SetPending(uint32_t bit) { HandBack.fetch_or(bit, std::memory_order_release); }
     void SetWinFlags(uint32_t bits) { WinFlags.fetch_or(bits, std::memory_order_acq_rel); }

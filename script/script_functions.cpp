@@ -112,7 +112,7 @@ int GetAltimeter(lua_State* L) {
     REQUIRE_ENABLED();
     int32_t turn = 0;
     if (ThePanel &&
-        ThePanel->TakePendingInt(PendingAltimeterTurn, ThePanel->State.AltimeterTurn, turn) &&
+        ThePanel->TakePendingTurns(PendingAltimeterTurn, ThePanel->State.AltimeterTurn, turn) &&
         TheLog)
         TheLog->Log(238, "TurnVal: %d", turn);
     return PushInteger(L, turn);

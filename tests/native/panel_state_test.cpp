@@ -5,10 +5,20 @@
 #include <cmath>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include "panel/aux_win.h"
 
 namespace {
+
+// A knob board's record with the turns of encoders 1 to 3.
+SpinReport KnobTurns(int32_t heading, int32_t course, int32_t altimeter) {
+    SpinReport r{};
+    r.Turn[0] = heading;
+    r.Turn[1] = course;
+    r.Turn[2] = altimeter;
+    return r;
+}
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // One argument of one update, how it must be treated, and whether it repaints.
@@ -185,8 +195,8 @@ protected:
 };
 
 TEST_F(PendingTest, KnobTurnsAddUpUntilFetched) {
-    panel.ApplySpinReport({0, -2, 0});
-    panel.ApplySpinReport({0, -2, 0});
+    panel.ApplySpinReport(KnobTurns(0, -2, 0));
+    panel.ApplySpinReport(KnobTurns(0, -2, 0));
     double crs = 0;
     ASSERT_TRUE(panel.TakePendingSum(PendingCrsDev, panel.State.CrsDev, crs));
     EXPECT_DOUBLE_EQ(crs, -32.0 / 300.0);
@@ -199,16 +209,28 @@ TEST_F(PendingTest, KnobTurnsAddUpUntilFetched) {
     EXPECT_EQ(SpinTurnAmount(5), 625.0 / 300.0);
 }
 
-TEST_F(PendingTest, AltimeterKnobHandsOutOnlyNewValues) {
-    int32_t turn = 0;
-    panel.ApplySpinReport({0, 0, 0});
-    EXPECT_FALSE(panel.TakePendingInt(PendingAltimeterTurn, panel.State.AltimeterTurn, turn));
-    panel.ApplySpinReport({0, 0, 3});
-    panel.ApplySpinReport({0, 0, 3});
-    ASSERT_TRUE(panel.TakePendingInt(PendingAltimeterTurn, panel.State.AltimeterTurn, turn));
-    EXPECT_EQ(turn, 3);
-    panel.ApplySpinReport({0, 0, 3});
-    EXPECT_FALSE(panel.TakePendingInt(PendingAltimeterTurn, panel.State.AltimeterTurn, turn));
+TEST_F(PendingTest, AltimeterKnobTurnsAddUpUntilFetched) {
+    const struct {
+        std::vector<int32_t> records;  // encoder 3 of each record before the fetch
+        bool pending;
+        int32_t fetched;
+    } cases[] = {
+        {{0, 0}, false, 0},     // idle records change nothing
+        {{1, 1}, true, 2},      // a steady turn, one detent a record: every detent counts
+        {{1, 0, 1, 0}, true, 2},
+        {{3, -1}, true, 2},
+        {{2, -2}, false, 0},    // turned forth and back: nothing to hand out
+        {{-4}, true, -4},
+    };
+    for (const auto& c : cases) {
+        for (int32_t n : c.records) panel.ApplySpinReport(KnobTurns(0, 0, n));
+        int32_t turn = 99;
+        EXPECT_EQ(panel.TakePendingTurns(PendingAltimeterTurn, panel.State.AltimeterTurn, turn),
+                  c.pending);
+        if (c.pending) EXPECT_EQ(turn, c.fetched);
+        // handed out once
+        EXPECT_FALSE(panel.TakePendingTurns(PendingAltimeterTurn, panel.State.AltimeterTurn, turn));
+    }
 }
 
 TEST_F(PendingTest, BoxCodesStoreAndMarkTheirValue) {
@@ -242,11 +264,12 @@ TEST_F(PendingTest, BoxCodesStoreAndMarkTheirValue) {
 TEST_F(PendingTest, TwoThreadsLoseNothing) {
     constexpr int kReports = 200000;
     double fetched = 0.0;
+    int64_t altimeterTurns = 0;
     uint32_t lastFrequency = 0;
     std::atomic<bool> done{false};
     std::thread window([&] {
         for (int i = 1; i <= kReports; ++i) {
-            panel.ApplySpinReport({0, 1, 0});
+            panel.ApplySpinReport(KnobTurns(0, 1, 1));
             panel.StoreBoxValue(BOX_UHF_FREQ, static_cast<uint32_t>(i));
         }
         done.store(true);
@@ -254,6 +277,9 @@ TEST_F(PendingTest, TwoThreadsLoseNothing) {
     auto fetch = [&] {
         double turn;
         if (panel.TakePendingSum(PendingCrsDev, panel.State.CrsDev, turn)) fetched += turn;
+        int32_t detents;
+        if (panel.TakePendingTurns(PendingAltimeterTurn, panel.State.AltimeterTurn, detents))
+            altimeterTurns += detents;
         uint32_t frequency;
         if (panel.TakePendingUnsigned(PendingUHFfrq, panel.State.UHFfrq, frequency)) {
             EXPECT_GE(frequency, lastFrequency);  // never an older value after a newer one
@@ -264,6 +290,7 @@ TEST_F(PendingTest, TwoThreadsLoseNothing) {
     window.join();
     fetch();
     EXPECT_NEAR(fetched, kReports / 300.0, 1e-6);
+    EXPECT_EQ(altimeterTurns, kReports);
     EXPECT_EQ(lastFrequency, static_cast<uint32_t>(kReports));
 }
 }  // namespace

@@ -22,6 +22,15 @@ extern std::atomic<int> NativeDebugLines;
 
 namespace {
 
+// A knob board's record with the turns of encoders 1 to 3.
+SpinReport KnobTurns(int32_t heading, int32_t course, int32_t altimeter) {
+    SpinReport r{};
+    r.Turn[0] = heading;
+    r.Turn[1] = course;
+    r.Turn[2] = altimeter;
+    return r;
+}
+
 class PanelsTest : public ::testing::Test {
 protected:
     void SetUp() override { Start(); }
@@ -103,7 +112,7 @@ TEST_F(PanelsTest, PendingValuesAreHandedOutOnce) {
     ThePanel->StoreBoxValue(BOX_VHF1_FREQ, 131000000);
     ThePanel->StoreBoxValue(BOX_TACAN_MODE, 2);
     ThePanel->StoreBoxValue(BOX_UHF_MODE, 0);
-    ThePanel->ApplySpinReport({0, 0, -4});
+    ThePanel->ApplySpinReport(KnobTurns(0, 0, -4));
     ThePanel->SetTestValue(77);
     EXPECT_EQ(One("Panels.GetBox1Data()"), 131000000);
     EXPECT_EQ(One("Panels.GetBox1Data()"), 0);
