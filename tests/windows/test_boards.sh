@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# The radio boxes and the TACAN box with the board emulator: a stand-in for the board maker's
-# iowkit.dll (tools/iowkit_emulator.c, built into build/wintools/iowkit.dll when missing or
-# older than its source) that plays the boards of a scenario and records what the module
-# does to them. Each case, boards/<name>.lua, runs in the Windows Lua in a folder of its own
-# (case_<name>/ here) with Tormikade.dll in Config\Export\ as installed, and the emulator
-# placed as the case's first line says:
+# The radio boxes, the TACAN box and the SpinWarrior knobs with the board emulators: stand-ins
+# for the board maker's iowkit.dll and spinkit.dll (tools/iowkit_emulator.c and
+# tools/spinkit_emulator.c, built into build/wintools/ when missing or older than their
+# source) that play the boards of a scenario and record what the module does to them. Each
+# case, boards/<name>.lua, runs in the Windows Lua in a folder of its own (case_<name>/ here)
+# with Tormikade.dll in Config\Export\ as installed, and the emulators placed as the case's
+# first line says:
 #   -- layout: export    beside Tormikade.dll, in Config\Export\
 #   -- layout: program   beside the host program (a copy of lua.exe and lua.dll in bin\)
-#   -- layout: cwd       only in the working folder, where the module must not load it from
+#   -- layout: cwd       only in the working folder, where the module must not load them from
 #   -- layout: none      nowhere
-# The case finds the emulator's folder in BOARDS_KIT_DIR. Up to four cases run at once.
+# Its second line may say which emulators (iowkit.dll only when it does not):
+#   -- kits: iow spin    both;  -- kits: spin   only spinkit.dll
+# The case finds the emulators' folder in BOARDS_KIT_DIR. Up to four cases run at once.
 # Run by run.sh (tests/windows/run.sh boards) in a fresh working folder holding Tormikade.dll
 # and check.lua, with its Wine prefix and display.
 # Prints "PASS name" / "FAIL name: details" and ends with "DONE".
@@ -21,39 +24,53 @@ if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ] || [ ! -f Tormikade.dll ]; 
   exit 1
 fi
 winlua=$top/build/winlua
-kit=$top/build/wintools/iowkit.dll
-source=$here/tools/iowkit_emulator.c
-if [ ! -f "$kit" ] || [ "$source" -nt "$kit" ]; then
-  mkdir -p "$(dirname "$kit")"
-  if ! x86_64-w64-mingw32-gcc -O2 -s -Wall -shared -static-libgcc -o "$kit.$$" "$source"; then
-    rm -f "$kit.$$"
-    echo "FAIL setup: iowkit_emulator.c does not build"
-    exit 1
+wintools=$top/build/wintools
+# build_kit NAME: builds build/wintools/NAME.dll from tools/NAME_emulator.c when needed.
+build_kit() {
+  local kit=$wintools/$1.dll source=$here/tools/$1_emulator.c
+  if [ ! -f "$kit" ] || [ "$source" -nt "$kit" ]; then
+    mkdir -p "$wintools"
+    if ! x86_64-w64-mingw32-gcc -O2 -s -Wall -shared -static-libgcc -o "$kit.$$" "$source"; then
+      rm -f "$kit.$$"
+      echo "FAIL setup: $1_emulator.c does not build"
+      exit 1
+    fi
+    mv -f "$kit.$$" "$kit"
   fi
-  mv -f "$kit.$$" "$kit"
-fi
+}
+build_kit iowkit
+build_kit spinkit
 limit=${TORMIKADE_BOARD_CASE_TIMEOUT:-25} # seconds per case
 parallel=4
 
 # run_case NAME: lays out case_NAME/ and runs the case there; its output goes to
 # case_NAME/results.txt, with a FAIL line of its own when it did not end properly.
 run_case() {
-  local name=$1 dir=case_$1 file=$here/boards/$1.lua layout kitdir lua=$winlua/lua.exe rc
+  local name=$1 dir=case_$1 file=$here/boards/$1.lua layout kits kit kitdir lua=$winlua/lua.exe rc
+  local dlls=()
   layout=$(sed -n '1s/^-- layout: *//p' "$file")
+  kits=$(sed -n '2s/^-- kits: *//p' "$file")
   rm -rf "$dir"
   mkdir -p "$dir/Config/Export"
   cp Tormikade.dll "$dir/Config/Export/"
   cp check.lua "$here/boards/boards.lua" "$dir/"
   cp "$file" "$dir/case.lua"
+  for kit in ${kits:-iow}; do
+    case $kit in
+      iow) dlls+=("$wintools/iowkit.dll") ;;
+      spin) dlls+=("$wintools/spinkit.dll") ;;
+      *) echo "FAIL $name: unknown kit '$kit'" >"$dir/results.txt"; return ;;
+    esac
+  done
   case $layout in
-    export) cp "$kit" "$dir/Config/Export/"; kitdir='Config\Export\' ;;
+    export) cp "${dlls[@]}" "$dir/Config/Export/"; kitdir='Config\Export\' ;;
     program)
       mkdir -p "$dir/bin"
-      cp "$winlua/lua.exe" "$winlua/lua.dll" "$kit" "$dir/bin/"
+      cp "$winlua/lua.exe" "$winlua/lua.dll" "${dlls[@]}" "$dir/bin/"
       lua=bin/lua.exe
       kitdir='bin\'
       ;;
-    cwd) cp "$kit" "$dir/"; kitdir= ;;
+    cwd) cp "${dlls[@]}" "$dir/"; kitdir= ;;
     none) kitdir= ;;
     *) echo "FAIL $name: unknown layout '$layout'" >"$dir/results.txt"; return ;;
   esac

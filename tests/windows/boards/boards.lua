@@ -1,17 +1,21 @@
 -- Helpers for the board cases that tests/windows/test_boards.sh runs, each in a folder of its
--- own with Tormikade.dll in Config\Export\ and (unless the case is about its absence) the
--- board emulator iowkit.dll (tests/windows/tools/iowkit_emulator.c) where the module is to
--- find it; BOARDS_KIT_DIR names that folder.
+-- own with Tormikade.dll in Config\Export\ and (unless the case is about their absence) the
+-- board emulators iowkit.dll and spinkit.dll (tests/windows/tools/*_emulator.c) where the
+-- module is to find them; BOARDS_KIT_DIR names that folder.
 --   local T, B = dofile("boards.lua")
 --
---   B.start(scenario)        writes the emulator's scenario (nil: none), loads the module and
+--   B.start(iow, spin)       writes the emulators' scenarios (nil: none), loads the module and
 --                            waits for its window (with the board objects) to be made
 --   B.wait(cond, s)          polls cond() every 10 ms for up to s seconds; its first true value
 --   B.take(name, idle, s)    waits until Panels[name]() gives something other than idle
---   B.board_lines()          the messages of the log's board lines (category 0x40)
---   B.record()               the emulator's record: { {ms = n, text = "write 1 0 00 FF"}, ... }
---   B.record_calls(reads)    its texts, without the reports read unless reads is true; the
---                            read counts at the close as "reads N 0" or "reads N some"
+--   B.board_lines()          the messages of the log's IO-Warrior board lines (category 0x40)
+--   B.spin_lines()           the messages of its SpinWarrior lines (category 0x40 too)
+--   B.turn_lines()           its "TurnVal: N" lines (category 0xee)
+--   B.record(file)           an emulator's record (iowkit's unless file is B.SPIN_RECORD):
+--                            { {ms = n, text = "write 1 0 00 FF"}, ... }
+--   B.record_calls(reads, file)   its texts, without the reports read unless reads is true;
+--                            the read counts at the close as "reads N 0" or "reads N some"
+--   B.record_time(text, file)     the time of the first record line with this text
 --   B.same(actual, expected, what)   two lists of strings are equal
 --   B.wait_lines(expected)   waits until the log holds the lines ({cat, msg} pairs)
 --   B.lines_are(entries, expected, what)   log lines of several threads, in any order
@@ -21,6 +25,8 @@ local B = {}
 B.KIT = os.getenv("BOARDS_KIT_DIR") or ""
 B.SCENARIO = B.KIT .. "iowkit_scenario.txt"
 B.RECORD = B.KIT .. "iowkit_record.txt"
+B.SPIN_SCENARIO = B.KIT .. "spinkit_scenario.txt"
+B.SPIN_RECORD = B.KIT .. "spinkit_record.txt"
 package.cpath = ".\\Config\\Export\\?.dll;" .. package.cpath
 
 local clock = os.clock -- wall-clock seconds in the Windows C library
@@ -40,8 +46,9 @@ function B.wait(cond, seconds)
   return nil
 end
 
-function B.start(scenario)
+function B.start(scenario, spin_scenario)
   if scenario then T.write_file(B.SCENARIO, scenario) end
+  if spin_scenario then T.write_file(B.SPIN_SCENARIO, spin_scenario) end
   T.load()
   -- the board objects are made at the end of the window's creation
   local made = B.wait(function() return B.has_line(1, "Leaving ZT4_AUX_WIN WM_CREATE") end, 20)
@@ -60,10 +67,31 @@ end
 -- The log's entries, read without judging the file's form (T.read_log does that).
 B.entries = T.entries
 
-function B.board_lines(entries)
+-- True for the board lines of the SpinWarrior side ("SpinKit...", "SPIN device ...",
+-- "in SPIN_WARRIOR destructor", "... SPINwarrior ...").
+function B.is_spin(msg)
+  return msg:find("SpinKit", 1, true) or msg:find("SPIN", 1, true)
+end
+
+local function lines_of(entries, spin)
   local lines = {}
   for _, e in ipairs(entries or B.entries()) do
-    if e.cat == 0x40 then lines[#lines + 1] = e.msg end
+    if e.cat == 0x40 and not B.is_spin(e.msg) == not spin then lines[#lines + 1] = e.msg end
+  end
+  return lines
+end
+
+function B.board_lines(entries) return lines_of(entries, false) end
+function B.spin_lines(entries) return lines_of(entries, true) end
+
+-- The SpinWarrior lines of a run without spinkit.dll (or without its boards), after the shutdown.
+B.NO_SPIN = { "SpinKitOpenDevice returned 0", "in SPIN_WARRIOR destructor" }
+
+-- The "TurnVal: N" lines that the altimeter knob's fetches logged (category 0xee).
+function B.turn_lines()
+  local lines = {}
+  for _, e in ipairs(B.entries()) do
+    if e.cat == 0xee and e.msg:find("^TurnVal") then lines[#lines + 1] = e.msg end
   end
   return lines
 end
@@ -75,18 +103,18 @@ function B.has_line(cat, msg)
   return false
 end
 
-function B.record()
+function B.record(file)
   local list = {}
-  for line in (T.read_file(B.RECORD) or ""):gmatch("(.-)\r\n") do
+  for line in (T.read_file(file or B.RECORD) or ""):gmatch("(.-)\r\n") do
     local ms, text = line:match("^(%d+) (.*)$")
     if ms then list[#list + 1] = { ms = tonumber(ms), text = text } end
   end
   return list
 end
 
-function B.record_calls(with_reads)
+function B.record_calls(with_reads, file)
   local texts = {}
-  for _, r in ipairs(B.record()) do
+  for _, r in ipairs(B.record(file)) do
     local text = r.text:gsub("^(reads %d+) [1-9]%d*$", "%1 some")
     if with_reads or not text:find("^read ") then texts[#texts + 1] = text end
   end
@@ -94,8 +122,8 @@ function B.record_calls(with_reads)
 end
 
 -- The time of the first record line with this text (nil when there is none).
-function B.record_time(text)
-  for _, r in ipairs(B.record()) do
+function B.record_time(text, file)
+  for _, r in ipairs(B.record(file)) do
     if r.text == text then return r.ms end
   end
 end
@@ -141,10 +169,10 @@ end
 -- Values the Get functions give when nothing is pending.
 B.IDLE = {
   GetBox1Data = 0, GetBox1master = -1, GetBox2Data = 0, GetBox2master = -1, GetBox2mode = -1,
-  GetTACANmode = 3, GetTACANchan = 3,
+  GetTACANmode = 3, GetTACANchan = 3, GetHdgBug = 0, GetCrsDev = 0, GetAltimeter = 0,
 }
 
--- Checks that every Get function of the boxes gives its idle value.
+-- Checks that every Get function of the boxes and knobs gives its idle value.
 function B.all_idle(what)
   for name, idle in pairs(B.IDLE) do T.eq(Panels[name](), idle, what .. ": " .. name) end
 end

@@ -57,6 +57,7 @@ T.case("shutdown ends the loop the normal way and closes the boards once", funct
     "VHF Box1 Manual Frequency 124.550",
     "in WARRIOR_INTERFACE destructor", "leaving WARRIOR56_INTERFACE destructor normal way",
   }, "board lines")
+  B.same(B.spin_lines(), B.NO_SPIN, "SpinWarrior lines (no spinkit.dll)")
   local calls = B.record_calls()
   local expected = { "open 1" }
   for _, c in ipairs(B.start56(1)) do expected[#expected + 1] = c end

@@ -17,6 +17,7 @@ T.case("shutdown during the 500 ms start wait ends the normal way", function()
   local lines = B.board_lines()
   B.same({ lines[#lines - 1], lines[#lines] }, { "in WARRIOR_INTERFACE destructor",
     "leaving WARRIOR56_INTERFACE destructor normal way" }, "last board lines")
+  B.same(B.spin_lines(), B.NO_SPIN, "SpinWarrior lines (no spinkit.dll)")
   local expected = { "open 1", "timeout 1 200", "held 1", "write 1 0 00 FF FF FF FF FF FF FF",
     "write 1 0 00 FF FF FF F7 FF FF FF", "close", "reads 1 0" }
   B.same(B.record_calls(true), expected, "calls to the library (no pass was made)")

@@ -16,6 +16,7 @@ T.case("a loop that does not end within a second is killed", function()
   local lines = B.board_lines()
   B.same({ lines[#lines - 1], lines[#lines] }, { "in WARRIOR_INTERFACE destructor",
     "killed WARRIOR56_INTERFACE" }, "last board lines")
+  B.same(B.spin_lines(), B.NO_SPIN, "SpinWarrior lines (no spinkit.dll)")
   local calls = B.record_calls(true)
   B.same({ calls[#calls - 1], calls[#calls] }, { "close", "reads 1 some" }, "the end of the calls to the library")
 end)

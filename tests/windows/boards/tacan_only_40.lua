@@ -30,6 +30,7 @@ T.case("only the TACAN loop ran, and the boards were closed after it", function(
   B.same(B.board_lines(), { "IowKitGetNumDevs returned 1", "IOW device 1 Product ID 5376",
     "in WARRIOR_INTERFACE destructor", "leaving WARRIOR40_INTERFACE destructor normal way" },
     "board lines")
+  B.same(B.spin_lines(), B.NO_SPIN, "SpinWarrior lines (no spinkit.dll)")
   local calls = B.record_calls()
   local expected = { "open 1" }
   for _, c in ipairs(B.start40(1)) do expected[#expected + 1] = c end

@@ -43,6 +43,7 @@ T.case("every board is logged; the boards are closed once, after both loops", fu
   local ends = { unpack(lines, #lines - 2) }
   B.same(ends, { "in WARRIOR_INTERFACE destructor", "leaving WARRIOR56_INTERFACE destructor normal way",
     "leaving WARRIOR40_INTERFACE destructor normal way" }, "last board lines")
+  B.same(B.spin_lines(), B.NO_SPIN, "SpinWarrior lines (no spinkit.dll)")
 
   local calls = B.record_calls(true)
   local radio = B.start56(3)
