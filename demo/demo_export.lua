@@ -13,9 +13,21 @@
 -- radios, left engine, right engine, the altimeter set to the field's pressure), taxi to
 -- runway 06, take-off, and a right-hand visual circuit back to runway 06: climb-out,
 -- crosswind, downwind at 1600 ft past the field and out beyond the approach end, a
--- descending base turn onto final, final approach and touchdown. The whole sortie is nearly
--- seven minutes of aircraft time, compressed into the given seconds (the final approach is
--- the last sixth of it); the clock on the panel runs in aircraft time from 10:30:00.
+-- descending base turn onto final, final approach, touchdown and the landing roll. The whole
+-- sortie is about seven minutes of aircraft time, compressed into the given seconds (the final
+-- approach and the landing roll are the last fifth of it); the clock on the panel runs in
+-- aircraft time from 10:30:00.
+--
+-- The lamps go as in the A-10C: the caution panel of the cold aircraft goes dark lamp by lamp
+-- as the APU, each engine and its generator, hydraulics and the other systems come on line;
+-- the gear lamps go out leg by leg as the gear comes up after the take-off (the gear handle's
+-- light red while it travels) and light again as each leg locks down on the downwind leg;
+-- the master caution lights once, with the ANTI-SKID caution when the gear comes down with
+-- the anti-skid switch off; the marker beacon over the outer and middle markers, the
+-- angle-of-attack indexer with the gear down in the air.
+--
+-- At the moments worth looking at, the script prints a line "[screenshot] FILE  what";
+-- tools/run-panel.sh saves a screenshot of the panel under that name when it sees one.
 
 package.cpath = package.cpath .. ";.\\Config\\Export\\?.dll"
 
@@ -51,11 +63,14 @@ local function wrap180(degrees) return ((degrees + 180) % 360) - 180 end
 
 -- Aircraft time of each event on the ground, in seconds. The circuit after the take-off is
 -- flown by position (see the circuit below); it ends with the touchdown at about 405 s, and
--- the sortie (finish) a few seconds into the landing roll.
+-- the sortie (finish) some twenty seconds into the landing roll. Before the taxi the pilot
+-- closes the canopy, arms the seat, switches the anti-skid on and engages the stability
+-- augmentation (with both hydraulic systems up).
 local T = {
   apuStart = 2, avionics = 20, leftStart = 24, rightStart = 52, altimeterSet = 70,
+  canopyClosed = 78, seatArmed = 80, antiSkidOn = 82, sasOn = 84,
   taxi = 88, apuOff = 94, takeoff = 110, rotate = 132, liftoff = 135, gearUp = 141,
-  flapsUp = 150, finish = 409,
+  flapsUp = 150, finish = 428,
 }
 local CLOCK_START = 10 * 3600 + 30 * 60   -- the cockpit clock at the start: 10:30:00
 
@@ -158,6 +173,8 @@ local Aircraft = {
   t = 0, x = STAND.x, y = STAND.y, heading = STAND.heading, gs = 0,
   altFt = RUNWAY.elevationFt, ias = 0, vsFpm = 0, pitch = 0, bank = 0, turnRate = 0,
   pitchWanted = 0, power = 0, flaps = 7, gearDown = true, gearHandle = 1, gearMovedAt = -100,
+  gear = { 1, 1, 1 }, gearMoving = false,   -- the legs (left, nose, right): 1 down, 0 up
+  antiSkid = false, lights = 0.1,           -- anti-skid switch; landing and taxi lights
   onGround = true, airborne = 0, leg = nil,
   fuelLeft = 5230, fuelRight = 5190, gLoad = 1, gMin = 1, gMax = 1, aoaUnits = 0,
   apuRpm = 0, apuEgt = AMBIENT_C, eng = { {}, {} }, lamps = {},
@@ -300,6 +317,12 @@ local function flyCircuit(a)
   return bank, clamp(vs, -1500, 3000), speed
 end
 
+-- The three gear legs, left, nose and right: how long after the handle moves each leaves its
+-- lock (its lamp goes out) and how long it then takes to travel.
+local GEAR_LEGS = {
+  { unlock = 0.9, travel = 4.6 }, { unlock = 0.3, travel = 4.0 }, { unlock = 1.5, travel = 5.4 },
+}
+
 -- Moves the aircraft on by dt to aircraft time t.
 local function step(a, t, dt)
   a.t = t
@@ -424,18 +447,42 @@ local function step(a, t, dt)
   a.aoaUnits = clamp(onGround * (1 - a.airborne) + inFlight * a.airborne, 0, 30)
 
   -- Gear and flaps: up after the lift-off, down again (landing flaps, 20 degrees) abeam the
-  -- threshold on the downwind leg; the gear takes 6 s to travel.
+  -- threshold on the downwind leg. Each leg (left, nose, right) leaves its lock a moment after
+  -- the handle moves and travels in 4 to 5.5 s, 1 down and locked, 0 up and locked; the flaps
+  -- move 2.5 degrees a second.
   local out = toRunway(a.x, a.y)
   local wantDown = t < T.gearUp or a.landedAt ~= nil
                    or ((a.leg == "downwind" and out >= RUNWAY.thresholdOut)
                        or a.leg == "base turn" or a.leg == "final")
   if wantDown ~= (a.gearHandle == 1) then a.gearHandle, a.gearMovedAt = wantDown and 1 or 0, t end
-  a.gearMoving = t < a.gearMovedAt + 6
-  a.gearDown = a.gearHandle == 1 and not a.gearMoving
+  a.gearMoving, a.gearDown = false, true
+  for i, leg in ipairs(GEAR_LEGS) do
+    local travelled = clamp((t - a.gearMovedAt - leg.unlock) / leg.travel, 0, 1)
+    a.gear[i] = (a.gearHandle == 1) and travelled or 1 - travelled
+    a.gearMoving = a.gearMoving or travelled < 1
+    a.gearDown = a.gearDown and a.gear[i] == 1
+  end
   local flaps = 7
   if t >= T.flapsUp then flaps = (a.gearHandle == 1) and 20 or 0 end
-  a.flaps = lag(a.flaps, flaps, dt, 2)
+  a.flaps = toward(a.flaps, flaps, dt, 2.5)
 end
+
+-- The caution panel's lamps that this sortie lights, by their legends: lamp 480 + 4 x row
+-- + column, rows 0 to 11 from the top, columns 0 to 3 from the left.
+local LAMP = {
+  engStartCycle = 480, lHydPress = 481, rHydPress = 482,        -- row 0
+  antiSkid = 484,                                               -- row 1
+  seatNotArmed = 490,                                           -- row 2
+  pitchSas = 496,                                               -- row 4
+  yawSas = 500, lEngOilPress = 501, rEngOilPress = 502,         -- row 5
+  hars = 511,                                                   -- row 7
+  lFuelPress = 517, rFuelPress = 518,                           -- row 9
+  lConv = 521, rConv = 522,                                     -- row 10
+  apuGen = 524, lGen = 525, rGen = 526, instInv = 527,          -- row 11
+}
+local START_CYCLE = 26           -- seconds of a start cycle: the starter cuts out at 50 % core
+local MASTER_CAUTION_RESET = 7   -- seconds until the pilot presses the master caution out
+local ANTI_SKID_AFTER = 9        -- seconds after the gear handle goes down: anti-skid on
 
 -- Moves the aircraft to aircraft time t, in steps of at most a tenth of a second, so that
 -- it flies the same circuit however much the run compresses the sortie.
@@ -473,28 +520,69 @@ local function simulate(t)
   -- What the altimeter reads: about 1000 ft per inch of mercury set above the real pressure.
   a.indicatedFt = a.altFt + (a.baro - RUNWAY.qnh) * 1000
 
-  -- Caution panel lamps (480..527), on while their system is not yet up.
+  -- The pilot's switches on the gear panel. The anti-skid switch goes on before the taxi; it
+  -- drops out when the gear handle goes up, and the pilot puts it on again once the gear is
+  -- down for the landing. The landing and taxi light switch (0 TAXI, 0.1 OFF, 0.2 LAND): the
+  -- taxi light for the taxi, the landing light from lining up until the gear is up and again
+  -- with the gear down on the approach, the taxi light when the landing roll has slowed.
+  if a.gearHandle == 0 then
+    a.antiSkid = false
+  elseif t >= T.antiSkidOn and t >= a.gearMovedAt + ANTI_SKID_AFTER then
+    a.antiSkid = true
+  end
+  local lights = 0.1
+  if a.landedAt then
+    lights = a.gs < 23 and 0 or 0.2
+  elseif a.gearHandle == 1 and t >= T.takeoff - 2 then
+    lights = 0.2
+  elseif t >= T.taxi - 2 and t < T.takeoff - 2 then
+    lights = 0
+  end
+  a.lights = lights
+
+  -- Caution panel lamps (480..527), on while their system is not yet up. The APU generator's
+  -- lamp goes out when it comes on line and stays out: the pilot switches the generator off
+  -- before the APU is shut down.
   local L, e1, e2 = {}, a.eng[1], a.eng[2]
-  local gensUp = { e1.running, e2.running }
-  L[480] = (t >= T.leftStart and not e1.running) or (t >= T.rightStart and not e2.running)
-  L[481], L[482] = e1.core < 40, e2.core < 40              -- hydraulic pressure
-  L[501], L[502] = e1.oil < 25, e2.oil < 25                -- engine oil pressure
-  L[517], L[518] = e1.ff < 100, e2.ff < 100                -- fuel pressure
-  L[521], L[522] = not gensUp[1], not gensUp[2]            -- converters
-  L[524] = a.apuRpm < 90                                   -- APU generator
-  L[525], L[526] = not gensUp[1], not gensUp[2]            -- generators
-  L[527] = not avionics                                    -- instrument inverter
-  L[511] = t < T.apuStart + 60                             -- HARS still aligning
-  L[504] = t >= T.liftoff and t < T.liftoff + 4            -- GCAS blinks right after lift-off
+  if a.apuRpm >= 90 then a.apuGenUp = true end
+  L[LAMP.engStartCycle] = (t >= T.leftStart and t < T.leftStart + START_CYCLE)
+                          or (t >= T.rightStart and t < T.rightStart + START_CYCLE)
+  L[LAMP.lHydPress], L[LAMP.rHydPress] = e1.core < 40, e2.core < 40
+  L[LAMP.lEngOilPress], L[LAMP.rEngOilPress] = e1.oil < 25, e2.oil < 25
+  L[LAMP.lFuelPress], L[LAMP.rFuelPress] = e1.ff < 100, e2.ff < 100
+  L[LAMP.lGen], L[LAMP.rGen] = not e1.running, not e2.running
+  L[LAMP.lConv], L[LAMP.rConv] = not e1.running, not e2.running   -- fed by the generators
+  L[LAMP.apuGen] = not a.apuGenUp
+  L[LAMP.instInv] = not avionics                 -- the inverter goes on with the avionics
+  L[LAMP.hars] = t < T.apuStart + 60             -- the heading reference still aligning
+  L[LAMP.seatNotArmed] = t < T.seatArmed
+  L[LAMP.pitchSas], L[LAMP.yawSas] = t < T.sasOn, t < T.sasOn
+  L[LAMP.antiSkid] = a.gearHandle == 1 and not a.antiSkid
+  -- The master caution lights when a caution comes on (the start cycle's lamp aside, which
+  -- only says that a start is running), and the pilot presses it out a few seconds later. The
+  -- sortie begins with the battery on and the cold aircraft's cautions seen.
+  if a.lamps.seen then
+    for lamp, on in pairs(L) do
+      if on and not a.lamps[lamp] and lamp ~= LAMP.engStartCycle then a.masterCautionAt = t end
+    end
+  end
+  L.seen = true
   a.lamps = L
-  a.masterCaution = false
-  for _, on in pairs(L) do if on then a.masterCaution = true end end
+  a.masterCaution = a.masterCautionAt ~= nil and t < a.masterCautionAt + MASTER_CAUTION_RESET
   a.stationBearing = bearingTo(a.lat, a.lon, STATION.lat, STATION.lon)
   a.homeBearing = bearingTo(a.lat, a.lon, RUNWAY.lat, RUNWAY.lon)
   a.homeNm = distanceNm(a.lat, a.lon, RUNWAY.lat, RUNWAY.lon)
   -- Where the aircraft is against the runway, and what the approach steering makes of it.
   a.out, a.right = toRunway(a.x, a.y)
   a.steeringBank, a.patternPath = approachSteering(a.out, a.right, a.heading, a.gs)
+  -- The marker beacon receiver over the outer marker, 3.9 km before the threshold, and over
+  -- the middle marker, 1.05 km before it. Nosewheel steering is engaged for the taxi and once
+  -- the landing roll has slowed below 50 kts.
+  local fromThreshold = a.out - RUNWAY.thresholdOut
+  a.overMarker = a.leg == "final"
+                 and (abs(fromThreshold - 3900) < 150 or abs(fromThreshold - 1050) < 150)
+  a.steering = a.onGround and a.gs > 0.5
+               and ((t >= T.taxi and t < T.takeoff) or (a.landedAt ~= nil and a.gs < 25.7))
 end
 
 
@@ -504,7 +592,8 @@ end
 
 local Panels_    -- the module's table once loaded
 local ModelTime  -- the aircraft time, given by the driver at the bottom
-local Export = { started = 0, nextSend = 0, nextStatus = 0, phase = nil, cycles = 0 }
+local Export = { started = 0, nextSend = 0, nextStatus = 0, phase = nil, cycles = 0,
+                 holdUntil = 0, held = 0 }
 
 local function say(phase, fmt, ...)
   print(string.format("[%s] " .. fmt, phase, ...))
@@ -687,22 +776,21 @@ local function sendCycle(a)
   P.AltimeterStatus(frac(ft, 1000), alt[3], alt[2], alt[1],
                     baro[1], baro[2], baro[3], baro[4],
                     verticalSpeedNeedle(a.vsFpm))
-  -- Gear down-and-locked lamps (left, nose, right), flap needle.
-  P.GearFlapStatus(b(a.gearDown), b(a.gearDown), b(a.gearDown), needle(a.flaps, 30))
-  -- Single lamps: the angle-of-attack indexer with the gear down in the air (slow, on
-  -- speed, fast), gun ready, nosewheel steering, refuelling ready, latched, disconnect,
-  -- marker beacon, canopy unlocked; the three-position switch (0.1: middle), the gear handle
-  -- (1 down, 0 up), the two-position switch, the gear handle light (red while the gear
-  -- moves), the master caution.
-  -- The marker beacon lamp lights over the middle marker, 1 km before the threshold.
+  -- The gear legs, left, nose and right (a leg's lamp lights only when it is exactly 1, down
+  -- and locked; in between it travels), and the flaps, 0 up to 1 fully down (20 degrees).
+  P.GearFlapStatus(a.gear[1], a.gear[2], a.gear[3], needle(a.flaps, 20))
+  -- Single lamps: the angle-of-attack indexer, lit with the gear down in the air (the
+  -- downward chevron slow, the ring on speed, the upward chevron fast), gun ready, nosewheel
+  -- steering engaged, the air refuelling lights ready, latched and disconnect, marker beacon,
+  -- canopy unlocked; then the landing and taxi light switch (0 TAXI, 0.1 OFF, 0.2 LAND), the
+  -- gear handle (1 down, 0 up), the anti-skid switch (1 on), the gear handle's light (red
+  -- while a leg travels) and the master caution.
   local indexer = a.gearDown and not a.onGround
-  local overMarker = a.leg == "final" and abs(a.out - RUNWAY.thresholdOut - 1050) < 150
-  local steering = a.onGround and a.gs > 0.5 and (a.t < T.takeoff or a.landedAt ~= nil)
   P.CautionFlags(b(indexer and a.aoaUnits > 21),
                  b(indexer and a.aoaUnits >= 18 and a.aoaUnits <= 21),
                  b(indexer and a.aoaUnits < 18),
-                 0, b(steering), 0, 0, 0, b(overMarker), b(a.t < T.taxi - 10),
-                 0.1, a.gearHandle, b(a.avionics), b(a.gearMoving), b(a.masterCaution))
+                 0, b(a.steering), 0, 0, 0, b(a.overMarker), b(a.t < T.canopyClosed),
+                 a.lights, a.gearHandle, b(a.antiSkid), b(a.gearMoving), b(a.masterCaution))
   -- Position in degrees, altitude in m, ground speed in m/s, TACAN mode switch, channel.
   P.MiscParams(a.lat, a.lon, a.altFt * 0.3048, a.gs, r.tacanMode, r.tacanChannel)
   -- Accelerometer: the needle and the lowest and highest load factor since the start.
@@ -773,8 +861,10 @@ local function statusLine(a)
   local e1, e2 = a.eng[1], a.eng[2]
   local p = a.phase
   if p == "cold start" or p == "APU" then
-    say(p, "t=%5.1fs  %s  APU %5.1f%%  EGT %4.0f C  caution lamps %s", a.t, clockText(a.t),
-        a.apuRpm, a.apuEgt, a.masterCaution and "on" or "off")
+    local lit = 0
+    for lamp = 480, 527 do if a.lamps[lamp] then lit = lit + 1 end end
+    say(p, "t=%5.1fs  %s  APU %5.1f%%  EGT %4.0f C  %d caution lamps lit", a.t, clockText(a.t),
+        a.apuRpm, a.apuEgt, lit)
   elseif p == "left engine" or p == "right engine" then
     local e = (p == "left engine") and e1 or e2
     say(p, "t=%5.1fs  core %5.1f%%  fan %5.1f%%  ITT %4.0f C  fuel flow %4.0f pph  oil %4.1f psi"
@@ -800,6 +890,43 @@ local function statusLine(a)
   end
 end
 
+-- The moments worth a screenshot, in the order they come. At each the script names a file
+-- on a line "[screenshot] FILE  what it shows" and holds the picture for SHOT_HOLD seconds
+-- (the aircraft's time stands still meanwhile, and the rest of the run goes that much faster),
+-- so that tools/run-panel.sh can take the screenshot.
+local SHOTS = {
+  { "left-engine", "the left engine lighting up: its fuel and oil pressure lamps out, the"
+      .. " right side's still lit, ENG START CYCLE, CANOPY UNLOCKED",
+    function(a) return a.t >= T.leftStart + 16 end },
+  { "right-engine", "the left side on line, the right engine starting; the seat, the SAS and"
+      .. " the anti-skid not yet on, CANOPY UNLOCKED",
+    function(a) return a.t >= T.rightStart + 20 end },
+  { "gear-up", "the gear coming up: handle up and red, the gear lamps out, flaps 7",
+    function(a) return a.t >= T.gearUp + 2.5 end },
+  { "flaps-up", "gear and flaps up, lights off, the caution panel dark",
+    function(a) return a.t >= T.flapsUp + 5 end },
+  { "gear-down", "the gear coming down on the downwind leg: nose and left gear locked, the"
+      .. " handle red, MASTER CAUTION with ANTI-SKID, flaps going to 20, landing light",
+    function(a) return not a.onGround and a.gearHandle == 1 and a.gearMovedAt > T.gearUp
+                       and a.t >= a.gearMovedAt + 5.6 end },
+  { "middle-marker", "over the middle marker: MARKER BEACON, the indexer on speed, three green,"
+      .. " flaps 20",
+    function(a) return a.overMarker and a.out - RUNWAY.thresholdOut < 2000 end },
+  { "landing-roll", "the landing roll slowed down: nosewheel steering engaged, taxi light",
+    function(a) return a.landedAt ~= nil and a.t >= a.landedAt + 20 end },
+}
+local SHOT_HOLD = min(0.8, RUN_SECONDS / 4 / #SHOTS)
+
+local function noteScreenshot(a, now)
+  local shot = SHOTS[(Export.shots or 0) + 1]
+  if not (shot and shot[3](a)) then return end
+  Export.shots = (Export.shots or 0) + 1
+  say("screenshot", "panel-%03ds-%s.png  %s", floor(a.t), shot[1], shot[2])
+  io.stdout:flush()
+  Export.holdUntil = now + SHOT_HOLD
+  Export.held = Export.held + SHOT_HOLD
+end
+
 function LuaExportStart()
   local ok, result = pcall(require, "Tormikade")
   if not ok or type(Panels) ~= "table" then
@@ -820,7 +947,7 @@ end
 function LuaExportAfterNextFrame()
   if not Panels_ then return end
   local now = os.clock()
-  if now < Export.nextSend then return end
+  if now < Export.nextSend or now < Export.holdUntil then return end
   Export.nextSend = max(Export.nextSend + SEND_INTERVAL, now)
 
   simulate(ModelTime())
@@ -837,6 +964,7 @@ function LuaExportAfterNextFrame()
     Export.nextStatus = Export.nextStatus + STATUS_INTERVAL
     statusLine(a)
   end
+  noteScreenshot(a, now)
 end
 
 function LuaExportStop()
@@ -864,9 +992,11 @@ end
 
 local AIRCRAFT_SECONDS = T.finish
 local runStart = os.clock()
--- Aircraft time: the sortie's seconds spread over the run.
+-- Aircraft time: the sortie's seconds spread over the run, less the moments held for the
+-- screenshots.
 ModelTime = function()
-  return min((os.clock() - runStart) * AIRCRAFT_SECONDS / RUN_SECONDS, AIRCRAFT_SECONDS)
+  return min((os.clock() - runStart - Export.held) * AIRCRAFT_SECONDS
+             / (RUN_SECONDS - SHOT_HOLD * #SHOTS), AIRCRAFT_SECONDS)
 end
 
 local function waitUntil(t)

@@ -8,7 +8,9 @@
 # The sample puts the window right of a 1920 x 1080 main screen; to see it elsewhere (on a
 # single screen, or on the 1920 x 1080 virtual display), give the place for this run:
 #   TORMIKADE_WINDOW_RECT="100 100 1280 1024" tools/run-panel.sh
-# At the end it prints the module's log, build/demo-run/Config/Export/Brasselin.log.
+# Without a screen it runs on a virtual display and saves a screenshot of the panel at each
+# moment the demo names (build/demo-run/screenshots/). At the end it prints the module's log,
+# build/demo-run/Config/Export/Brasselin.log.
 # TORMIKADE_WIN_BUILD (see tools/build.sh) and TORMIKADE_DEMO_RUN (instead of build/demo-run)
 # let a second run go beside the first, with its own TORMIKADE_WINEPREFIX.
 set -euo pipefail
@@ -50,25 +52,25 @@ fi
 
 echo "run-panel: running demo_export.lua for $seconds s in $run"
 shots="$run/screenshots"
-if [ $headless = 1 ]; then
-  # Screenshots of the panel window's place during the run, for looking at afterwards.
-  mkdir -p "$shots"
-  (
-    elapsed=0
-    for t in 4 $(awk -v s="$seconds" 'BEGIN { print int(s / 2), int(s) - 1 }'); do
-      [ "$t" -gt "$elapsed" ] || continue
-      sleep $(( t - elapsed )); elapsed=$t
-      import -window root -crop "${ww}x${wh}+$(( wl < 0 ? 0 : wl ))+$(( wt < 0 ? 0 : wt ))" \
-        "$shots/panel-$(printf '%03d' "$t")s.png" 2>/dev/null || true
-    done
-  ) &
-  shooter=$!
-fi
+[ $headless = 0 ] || mkdir -p "$shots"
+# The demo names the moments worth looking at afterwards on lines "[screenshot] FILE  what" and
+# holds the picture a moment; on the virtual display a screenshot of the panel window's place
+# is saved then, as screenshots/FILE, once the panel has had the time to paint that moment.
+shoot() {
+  local file=${1#"[screenshot] "}
+  file=${file%% *}
+  case "$file" in ''|*[!A-Za-z0-9._-]*) return 0;; esac
+  sleep 0.3
+  import -window root -crop "${ww}x${wh}+$(( wl < 0 ? 0 : wl ))+$(( wt < 0 ? 0 : wt ))" \
+    "$shots/$file" 2>/dev/null || true
+}
 status=0
-run_lua "$run" demo_export.lua "$seconds" | tr -d '\r' || status=$?
+run_lua "$run" demo_export.lua "$seconds" | while IFS= read -r line; do
+  line=${line%$'\r'}
+  printf '%s\n' "$line"
+  case "$line" in "[screenshot] "*) [ $headless = 0 ] || shoot "$line";; esac
+done || status=$?
 if [ $headless = 1 ]; then
-  kill "$shooter" 2>/dev/null || true
-  wait "$shooter" 2>/dev/null || true
   echo "run-panel: screenshots of the panel in $shots:"
   ls "$shots" 2>/dev/null | sed 's/^/  /'
 fi

@@ -4,6 +4,8 @@
 #   run_lua D SCRIPT [ARGS]   runs SCRIPT with the Windows Lua in working folder D
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WINEPREFIX="${TORMIKADE_WINEPREFIX:-$top/build/wineprefix}"
+# Wine takes only an absolute prefix; a relative one is taken from the top of the checkout.
+case "$WINEPREFIX" in /*) ;; *) WINEPREFIX="$top/$WINEPREFIX" ;; esac
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml='
 WINLUA="$top/build/winlua/lua.exe"
