@@ -4,17 +4,13 @@ then the two that it does not load itself."""
 from collections import namedtuple
 
 from pictures import (adi, adi_parts, compass, digits, engine_dials, flight_dials, knob, legends,
-                      masks, placeholders, solids, symbols, warning_flags)
-from pictures.placeholders import Rect
+                      masks, solids, symbols, warning_flags)
 from pictures import boxes, clock  # the control boxes and the digital clock
 from pictures import hsi, stby_adi  # the HSI face, the standby attitude indicator
+from pictures import gear_flap  # the landing gear and flap panel
+from pictures import mfd_bezel  # the tactical display's bezel and its push buttons
 
 Entry = namedtuple("Entry", "id name width height bpp paint")
-
-# Stand-in faces. The MFD bezel has a square screen with five push buttons along each side.
-_face = placeholders.placeholder()
-_mfd_bezel = placeholders.placeholder(Rect(0.14, 0.14, 0.86, 0.86), label_at=(0.5, 0.118, 0.035),
-                                      buttons=5)
 
 ENTRIES = (
     Entry(110, "FanSpeedFace", 256, 256, 24, engine_dials.dial_face),
@@ -46,7 +42,7 @@ ENTRIES = (
     Entry(127, "CircleMask", 512, 512, 32, masks.circle_mask),
     Entry(128, "AdiParts", 256, 256, 24, adi_parts.adi_parts),
     Entry(129, "SteeringBars", 128, 161, 32, symbols.steering_bars),
-    Entry(131, "GearFlapPanel", 255, 415, 32, _face),
+    Entry(131, "GearFlapPanel", 255, 415, 32, gear_flap.paint),
     Entry(132, "IndicatorLegends", 255, 337, 32, legends.indicator_legends),
     Entry(134, "LampGreen", 16, 16, 24, solids.solid(solids.LAMP_GREEN)),
     Entry(135, "LampYellow", 16, 16, 24, solids.solid(solids.LAMP_YELLOW)),
@@ -60,7 +56,7 @@ ENTRIES = (
     Entry(145, "AoaFace", 255, 255, 24, flight_dials.paint),
     Entry(146, "ClockFace", 255, 255, 24, clock.clock_face),
     Entry(147, "CautionLegends", 394, 511, 32, legends.caution_legends),
-    Entry(148, "MfdBezel", 512, 512, 32, _mfd_bezel),
+    Entry(148, "MfdBezel", 512, 512, 32, mfd_bezel.paint),
     Entry(108, "PlainWhiteSpare", 48, 48, 4, solids.solid(solids.WHITE)),
     Entry(149, "LampCyan", 18, 19, 4, solids.solid(solids.CYAN)),
 )

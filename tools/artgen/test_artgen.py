@@ -273,14 +273,14 @@ class GeneratedArt(unittest.TestCase):
             (126, 256, 100, 0, 0), (126, 256, 540, 255, 255),
             (130, 256, 244, 0, 0), (130, 506, 545, 255, 255),      # AdiMask
             (142, 127, 127, 0, 0), (142, 3, 250, 255, 255),        # StbyAdiBezel
-            (148, 256, 256, 0, 0), (148, 2, 2, 255, 255),          # MfdBezel screen, frame
+            (148, 256, 256, 0, 0), (148, 2, 256, 255, 255),        # MfdBezel screen, frame
             (103, 0, 0, 0, 0), (103, 127, 127, 0, 0), (103, 64, 64, 255, 255),   # RadioKnob
             (103, 64, 10, 255, 255),
             (125, 2, 2, 0, 0), (125, 128, 25, 255, 255),           # AircraftSymbol dot
             (129, 10, 10, 0, 0), (129, 64, 154, 255, 255),         # SteeringBars
             (129, 92, 75, 255, 255),
             (144, 31, 64, 255, 255),                               # StbyOffFlag
-            (131, 127, 207, 255, 255),                             # GearFlapPanel
+            (131, 127, 5, 255, 255), (131, 105, 169, 0, 0),        # GearFlapPanel plate, nose lamp
         )
         for res_id, x, y, lo, hi in cases:
             with self.subTest(id=res_id, x=x, y=y):
