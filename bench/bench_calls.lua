@@ -233,6 +233,25 @@ for _, entry in ipairs(FUNCTIONS) do
   for _, line in ipairs(rows) do print(line) end
   rows = {}
 end
+-- EntityPosRep with all 256 slots in use: the own aircraft in slot 0 and an entity in each
+-- of slots 1 to 255, every one reported twice, so that the previous-report table is full (or
+-- nearly so). A report then costs the longest scan there is: slot 255's id lies at the end of
+-- the table or nowhere in it, so all 256 ids are looked at.
+do
+  for time = 1, 2 do
+    for slot = 1, 255 do
+      P.EntityPosRep(slot, time, 43.3 + 0.001 * slot, 39.9, 560, 1.08, 95, 0, "Enfield 1-2",
+                     5000 + slot)
+    end
+  end
+  local function fullTable(k, c)
+    return { 255, 2 + k, 43.555 + (c and 0.0002 * k or 0), 39.9, 560, 1.08, 95, 0,
+             "Enfield 1-2", 5255 }
+  end
+  local okRow, e = pcall(addRow, "EntityPosRep", "256 in use", P.EntityPosRep,
+                         buildSets(fullTable, true, SETS))
+  if not okRow then rows[#rows + 1] = "  EntityPosRep: " .. tostring(e) end
+end
 for _, name in ipairs(GETTERS) do
   local okRow, e = pcall(addRow, name, "nothing new", P[name], { {} })
   if not okRow then rows[#rows + 1] = "  " .. name .. ": " .. tostring(e) end

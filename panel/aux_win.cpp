@@ -4,6 +4,7 @@
 #include "support/app_rep.h"
 #include "support/system_platform.h"
 #include "panel/window_platform.h"
+#include "tactical/samaf_mfd.h"
 
 ZT4_AUX_WIN::ZT4_AUX_WIN(int left, int top, int width, int height)
     : WindowRect{left, top, width, height}, ViewLeft(-0.5 * width), ViewTop(0.5 * height) {
@@ -16,6 +17,8 @@ ZT4_AUX_WIN::ZT4_AUX_WIN(int left, int top, int width, int height)
     ThreadHandle.store(handle, std::memory_order_release);
     if (TheLog) TheLog->Log(1, "After start of thread pump");
 }
+
+ZT4_AUX_WIN::~ZT4_AUX_WIN() { delete TacDisplay.exchange(nullptr, std::memory_order_acq_rel); }
 
 bool ZT4_AUX_WIN::Stop() {
     SetWinFlags(WinStopRequested);

@@ -58,7 +58,7 @@ enum BoxCode : uint32_t {
 class ZT4_AUX_WIN {
 public:
     ZT4_AUX_WIN(int left, int top, int width, int height);
-    ~ZT4_AUX_WIN() = default;
+    ~ZT4_AUX_WIN();  // deletes the tactical display; only after the window thread has ended
     ZT4_AUX_WIN(const ZT4_AUX_WIN&) = delete;
     ZT4_AUX_WIN& operator=(const ZT4_AUX_WIN&) = delete;
 
@@ -147,7 +147,8 @@ public:
     } Painting;
     PanelState State;
     GaugeSlot Slots[GaugeSlotCount];
-    SAMAF_MFD* TacDisplay = nullptr;
+    // Made by the window thread at the first window creation, read by the script thread.
+    std::atomic<SAMAF_MFD*> TacDisplay{nullptr};
     RUnsigned TestValue{0u};
 
 private:

@@ -9,6 +9,7 @@
 #include "instruments/readouts.h"
 #include "panel/aux_win.h"
 #include "panel/repaint.h"
+#include "tactical/samaf_mfd.h"
 
 namespace {
 bool Configured(const ZT4_AUX_WIN& panel, int slot) {
@@ -62,7 +63,11 @@ void DrawConfiguredGauges(ZT4_AUX_WIN& panel) {
         DrawHorizon(panel);
     }
     if (Configured(panel, SlotGearFlap)) DrawGearFlap(panel);
-    // The tactical display comes here, once it exists.
+    if (Configured(panel, SlotSAMAFmfd)) {
+        SAMAF_MFD* display = panel.TacDisplay;
+        if (display != nullptr && display->SymbolBuffer != nullptr)
+            display->DrawSamafMfd(panel, panel.Slots[SlotSAMAFmfd]);
+    }
     // The lamps last: the ten tiles, top row first, then the master caution and the panel.
     for (const IndicatorLamp& lamp : IndicatorLamps) {
         if (!Configured(panel, lamp.Slot)) continue;

@@ -9,6 +9,7 @@
 #include "render/segment_digits.h"
 #include "script/module.h"
 #include "support/app_rep.h"
+#include "tactical/samaf_mfd.h"
 
 void RepaintPanel(ZT4_AUX_WIN& panel) {
     D3DGRAPHICS* graphics = panel.Graphics;
@@ -54,7 +55,9 @@ void CreateRenderingResources(ZT4_AUX_WIN& panel) {
 }
 
 void ReleasePanelResources(ZT4_AUX_WIN& panel) {
-    // What was made on the device goes before the device itself.
+    // What was made on the device goes before the device itself. The tactical display
+    // stays with the panel (the script keeps reporting to it) and lets go of its part.
+    if (SAMAF_MFD* display = panel.TacDisplay) display->ReleaseDevice();
     delete panel.SegmentDigits;
     panel.SegmentDigits = nullptr;
     if (panel.Graphics) ReleaseGaugeMeshes(*panel.Graphics, panel.Meshes);

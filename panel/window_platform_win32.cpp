@@ -11,6 +11,7 @@
 #include "render/d3d_graphics.h"
 #include "script/module.h"
 #include "support/app_rep.h"
+#include "tactical/samaf_mfd.h"
 
 namespace {
 
@@ -51,7 +52,17 @@ void OnCreate(ZT4_AUX_WIN& panel, HWND hwnd) {
     panel.ResModule = self;
     if (self == nullptr) Log(1, "GetModuleHandle for Tormikade returned NULL");
     CreateRenderingResources(panel);
-    // The tactical display comes here, once it exists.
+    // The tactical display is made at the first creation and kept for the panel's life;
+    // every creation hands it the new device.
+    SAMAF_MFD* display = panel.TacDisplay.load(std::memory_order_acquire);
+    if (display == nullptr) {
+        display = new (std::nothrow) SAMAF_MFD();
+        if (display == nullptr) Log(1, "Tactical display could not be made");
+        panel.TacDisplay.store(display, std::memory_order_release);
+    }
+    if (display != nullptr)
+        display->AttachDevice(panel.Graphics, panel.ResModule, panel.Textures.LampGreen,
+                              panel.Textures.LampRed, panel.Textures.LampYellow);
     CreateBoardObjects(panel, hwnd);
     panel.CreateTime = TheLog ? TheLog->Clock().Seconds() : 0.0;
     Log(1, "Leaving ZT4_AUX_WIN WM_CREATE");
@@ -95,7 +106,14 @@ LRESULT CALLBACK PanelWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             // While a gauge is dragged the window keeps the mouse, so that a release outside
             // it still ends the drag and saves the gauge's place.
             if (panel->WinFlags.load(std::memory_order_acquire) & WinDragging) SetCapture(hwnd);
-            // A plain click goes to the tactical display's buttons once it exists.
+            // A plain click belongs to the tactical display: its buttons and its picture.
+            if (!(wParam & MK_CONTROL)) {
+                SAMAF_MFD* display = panel->TacDisplay;
+                if (display != nullptr) {
+                    display->ClickSamafMfd(*panel, LOWORD(lParam), HIWORD(lParam));
+                    panel->RequestRepaint();
+                }
+            }
             break;
         }
         case WM_LBUTTONUP:

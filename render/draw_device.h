@@ -22,6 +22,8 @@ struct GpuTexture;
 struct GpuBuffer;
 
 enum PrimitiveType : uint32_t {
+    PrimitiveLineList = 2,
+    PrimitiveLineStrip = 3,
     PrimitiveTriangleList = 4,
     PrimitiveTriangleStrip = 5,
     PrimitiveTriangleFan = 6,

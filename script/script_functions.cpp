@@ -8,6 +8,7 @@
 #include "script/lua_args.h"
 #include "script/module.h"
 #include "support/app_rep.h"
+#include "tactical/samaf_mfd.h"
 
 namespace {
 
@@ -256,9 +257,17 @@ int SetCautionPanel(lua_State* L) {
     return 0;
 }
 
+// The tactical display, once the panel window has made it; reports before that are dropped.
+SAMAF_MFD* TacticalDisplay() {
+    return ThePanel ? ThePanel->TacDisplay.load(std::memory_order_acquire) : nullptr;
+}
+
 int OwnShipPosRep(lua_State* L) {
-    if (!ThePanel) return 0;
-    // The tactical display takes the own ship's report once it exists.
+    SAMAF_MFD* display = TacticalDisplay();
+    if (!display) return 0;
+    double v[7];
+    ArgNumbers(L, v);
+    display->OwnShipReport(ArgWord(L, 8), v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
     return 0;
 }
 
@@ -266,11 +275,17 @@ int EntityPosRep(lua_State* L) {
     if (!ThePanel) return PushInteger(L, 0);
     const char* name = ArgText(L, 9);
     if (name == nullptr || name[0] == '\0') return PushInteger(L, 0);
+    if (SAMAF_MFD* display = TacticalDisplay()) {
+        double v[7];
+        ArgNumbers(L, v, 2);
+        display->EntityReport(ArgInt(L, 1), ArgWord(L, 10), v[0], v[1], v[2], v[3], v[4], v[5],
+                              v[6], name);
+    }
     return PushInteger(L, 1);
 }
 
 int RepNbrEntityPosRep(lua_State* L) {
-    if (!ThePanel) return 0;
+    if (SAMAF_MFD* display = TacticalDisplay()) display->SetEntityCount(ArgInt(L, 1));
     return 0;
 }
 

@@ -15,6 +15,10 @@ bool RecordedState::lightEnabled(uint32_t index) const {
 uint32_t VerticesOfPrimitives(PrimitiveType type, uint32_t count) {
     if (count == 0) return 0;
     switch (type) {
+    case PrimitiveLineList:
+        return 2 * count;
+    case PrimitiveLineStrip:
+        return count + 1;
     case PrimitiveTriangleList:
         return 3 * count;
     case PrimitiveTriangleStrip:
