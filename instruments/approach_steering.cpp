@@ -61,6 +61,7 @@ PlanePoint CourseIntersection(double x1, double y1, double c1, double x2, double
 
 void ComputeApproachSteering(ZT4_AUX_WIN& panel) {
     PanelState& s = panel.State;
+    s.RefreshOwnTrack();
     panel.ClearWinFlags(ApproachSide | ApproachFar);
     s.SteeringBank = 0.0;
 

@@ -103,15 +103,35 @@ void PanelState::UpdateSaiAoa(double pitch, double bank, int32_t offFlag3, int32
 }
 
 void PanelState::UpdateMisc(const double v[5], int32_t channel) {
-    const double lat = v[0] * kDegreesToRadians;
-    const double lon = v[1] * kDegreesToRadians;
-    OwnTrack = MidpointBearing(OwnLat.Get(), OwnLon.Get(), lat, lon);
-    OwnLat = lat;
-    OwnLon = lon;
+    // The two positions go as one whole: a reader that finds the sequence odd, or changed
+    // while it read, reads again.
+    const uint32_t sequence = OwnFixSequence.load(std::memory_order_relaxed);
+    OwnFixSequence.store(sequence + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    PrevOwnLat = OwnLat.Get();
+    PrevOwnLon = OwnLon.Get();
+    OwnLat = v[0] * kDegreesToRadians;
+    OwnLon = v[1] * kDegreesToRadians;
+    OwnFixSequence.store(sequence + 2, std::memory_order_release);
     MiscParams3 = v[2];
     MiscParams4 = v[3];
     Exact(*this, MiscParams5x10, TruncateToWord(v[4] * 10.0 + 0.1));
     Exact(*this, MiscParams6, channel);
+}
+
+void PanelState::RefreshOwnTrack() {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const uint32_t before = OwnFixSequence.load(std::memory_order_acquire);
+        if (before == OwnTrackSequence) return;  // nothing new
+        if (before & 1u) continue;               // the script thread is writing them
+        const double lat1 = PrevOwnLat, lon1 = PrevOwnLon, lat2 = OwnLat, lon2 = OwnLon;
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (OwnFixSequence.load(std::memory_order_relaxed) != before) continue;
+        OwnTrack = MidpointBearing(lat1, lon1, lat2, lon2);
+        OwnTrackSequence = before;
+        return;
+    }
+    // Still being written: the next paint works it out.
 }
 
 void PanelState::UpdateHsi(const double v[7], int32_t flags) {

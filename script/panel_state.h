@@ -81,7 +81,15 @@ struct PanelState {
     RDouble OwnLon{0.6962088715608097};
     RDouble MiscParams3{274.3199995830336};
     RDouble MiscParams4{82.31111091066667};
+    // The track flown from the previous position to the last one: worked out on the window
+    // thread from the two positions (RefreshOwnTrack), so that the script's update stays a
+    // few stores. Its start value stands until the first position arrives.
     RDouble OwnTrack{0.501398187512931};
+    RDouble PrevOwnLat{0.7578778117520018};
+    RDouble PrevOwnLon{0.6962088715608097};
+    // Odd while the script thread writes the two positions; counts the positions received.
+    std::atomic<uint32_t> OwnFixSequence{0u};
+    uint32_t OwnTrackSequence = 0;  // the positions OwnTrack was worked out from (window thread)
     RDouble PatternDistance{0.0};
     RDouble SAI_AOAstatus5{0.0};
     RInt SAI_AOAstatus4{1};
@@ -125,6 +133,9 @@ struct PanelState {
     void UpdateCaution(uint32_t bits, int32_t flag13, double flag11, double flag12, int32_t flag14);
     void UpdateCautionPanel(uint32_t state, uint32_t index);
     void UpdateClock(double seconds);
+
+    // Window thread: works out OwnTrack anew when a position has arrived since the last time.
+    void RefreshOwnTrack();
 
     bool IsDirty() const { return Dirty.load(std::memory_order_acquire) != 0; }
     void MarkDirty() { Dirty.fetch_or(1u, std::memory_order_release); }

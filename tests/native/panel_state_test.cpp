@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "geo/geodesy.h"
 #include "panel/aux_win.h"
 
 namespace {
@@ -168,14 +169,61 @@ TEST(PanelStateTest, CautionPanelSweep) {
 
 TEST(PanelStateTest, OwnTrackFollowsThePosition) {
     PanelState s;
+    const double start = s.OwnTrack.Get();
+    s.RefreshOwnTrack();
+    EXPECT_EQ(s.OwnTrack.Get(), start);  // before the first position
     double here[5] = {43.0, 40.0, 0, 0, 0};
     s.UpdateMisc(here, 0);
     s.UpdateMisc(here, 0);
+    s.RefreshOwnTrack();
     EXPECT_EQ(s.OwnTrack.Get(), 0.0);  // not moving reads north
     double east[5] = {43.0, 40.01, 0, 0, 0};
     s.UpdateMisc(east, 0);
+    EXPECT_EQ(s.OwnTrack.Get(), 0.0) << "worked out where it is used";
+    s.RefreshOwnTrack();
     EXPECT_NEAR(s.OwnTrack.Get(), M_PI / 2, 1e-3);
     EXPECT_DOUBLE_EQ(s.OwnLon.Get(), 40.01 * 0.017453292519943295);
+    // The same result as from the two positions themselves.
+    EXPECT_EQ(s.OwnTrack.Get(), MidpointBearing(43.0 * 0.017453292519943295, 40.0 * 0.017453292519943295,
+                                                43.0 * 0.017453292519943295, 40.01 * 0.017453292519943295));
+}
+
+// The window thread reads the two positions while the script thread writes them: it never
+// works the track out from a previous position of one report and a new one of another.
+TEST(PanelStateTest, OwnTrackIsWorkedOutFromTwoPositionsOfOneReport) {
+    PanelState s;
+    double first[5] = {43.0, 40.0, 0, 0, 0};
+    s.UpdateMisc(first, 0);
+    s.UpdateMisc(first, 0);
+    s.RefreshOwnTrack();  // standing: north
+    std::atomic<bool> stop{false}, started{false};
+    // Flown eastward then back westward, one report each step, on one parallel: a track
+    // worked out from a mixed pair would point neither east nor west.
+    std::thread script([&] {
+        started.store(true);
+        for (long i = 0; !stop.load(std::memory_order_relaxed); ++i) {
+            const long step = i % 1000 < 500 ? i % 1000 : 1000 - i % 1000;
+            double v[5] = {43.0 + (i % 2) * 1e-9, 40.0 + step * 1e-4, 0, 0, 0};
+            s.UpdateMisc(v, 0);
+        }
+    });
+    while (!started.load()) std::this_thread::yield();
+    int worked = 0;  // tracks worked out from new positions
+    for (int n = 0; n < 2000000 && worked < 20000; ++n) {
+        const uint32_t before = s.OwnTrackSequence;
+        s.RefreshOwnTrack();
+        if (s.OwnTrackSequence != before) ++worked;
+        const double t = s.OwnTrack.Get();
+        const bool alongParallel = std::fabs(t - M_PI / 2) < 0.01 || std::fabs(t - 3 * M_PI / 2) < 0.01 || t == 0.0;
+        if (!alongParallel) {
+            stop.store(true);
+            script.join();
+            FAIL() << t;
+        }
+    }
+    stop.store(true);
+    script.join();
+    EXPECT_GT(worked, 0);
 }
 
 TEST(PanelStateTest, TruncationOfOddNumbers) {
