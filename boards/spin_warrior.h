@@ -36,7 +36,7 @@ constexpr double SpinIdleSendSeconds = 0.1;
 
 // The loop's own state between passes.
 struct SpinLoopState {
-    SpinReport Sum = {};
+    alignas(8) SpinReport Sum = {};  // on its natural boundary, as the library lays it out
     double LastSend = 0.0;
     bool Started = false;  // the first pass only notes the time
     uint32_t ChangeMask = 0;
@@ -76,7 +76,7 @@ private:
         std::atomic<void*> Thread{nullptr};   // cleared by the loop as it leaves
         uint32_t ThreadId = 0;
         std::atomic<uint32_t> Flags{0};
-        SpinReport Record = {};               // filled by the library's reads
+        alignas(8) SpinReport Record = {};    // filled by the library's reads
         void* Wait = nullptr;                 // the destructor's handle of the loop thread
         SPIN_WARRIOR* Owner = nullptr;
     };

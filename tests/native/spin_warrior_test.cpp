@@ -152,7 +152,8 @@ TEST_F(SpinLoopTest, ATurnIsSentInThePassThatTakesItThenZeros) {
     Passes(1);  // 30 ms
     ASSERT_EQ(SendTimes(), (std::vector<int>{30}));
     EXPECT_EQ(sent.Records[0].Record.Turn[1], 1);
-    EXPECT_EQ(sent.Records[0].Record.Device, nullptr);  // the sums, not the library's record
+    const void* device = sent.Records[0].Record.Device;  // (copied out: the record is packed)
+    EXPECT_EQ(device, nullptr);  // the sums, not the library's record
     Passes(10);
     ASSERT_EQ(SendTimes(), (std::vector<int>{30, 130}));  // 100 ms after the last send
     EXPECT_EQ(sent.Records[1].Record.Turn[1], 0);
