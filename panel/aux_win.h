@@ -24,6 +24,13 @@ constexpr uint32_t WM_BOXDATA = 36419;   // wParam box code, lParam value
 constexpr uint32_t WM_SPINDATA = 36420;  // lParam the address of a SpinReport
 constexpr uint32_t WM_AUXQUIT = 36421;   // ends the window thread's loop
 
+// Steps of a device recovery, for DeviceStepsLogged.
+constexpr uint32_t DeviceLostLogged = 0x1;
+constexpr uint32_t DeviceBuffersReleased = 0x2;
+constexpr uint32_t DeviceResetFailed = 0x4;
+constexpr uint32_t DeviceReset = 0x8;
+constexpr uint32_t DeviceRebuilt = 0x10;
+
 // Window state bits.
 constexpr uint32_t WinCreated = 0x1;
 constexpr uint32_t WinStopRequested = 0x800;
@@ -139,6 +146,10 @@ public:
     // Lower-left corners of the clock's twelve seconds labels (x, y) from the clock's centre,
     // before its scale; filled once at window creation.
     float ClockLabelPositions[12][2] = {};
+    // A lost graphics device (window thread): painting waits until it has been reset. Each
+    // step of a recovery is logged once for each loss.
+    bool DeviceLost = false;
+    uint32_t DeviceStepsLogged = 0;
     // Time the window thread spends painting, for the log at its end.
     struct PaintTimes {
         uint32_t Frames = 0;

@@ -11,13 +11,73 @@
 #include "support/app_rep.h"
 #include "tactical/samaf_mfd.h"
 
+namespace {
+
+void ReleaseDeviceBuffers(ZT4_AUX_WIN& panel) {
+    delete panel.SegmentDigits;
+    panel.SegmentDigits = nullptr;
+    if (panel.Graphics) ReleaseGaugeMeshes(*panel.Graphics, panel.Meshes);
+    if (SAMAF_MFD* display = panel.TacDisplay) display->ReleaseDevice();
+}
+
+void BuildDeviceBuffers(ZT4_AUX_WIN& panel) {
+    D3DGRAPHICS& graphics = *panel.Graphics;
+    panel.SegmentDigits = new (std::nothrow) SEGMENT_DIGITS(graphics, graphics);
+    BuildGaugeMeshes(graphics, panel.Meshes);
+    if (SAMAF_MFD* display = panel.TacDisplay)
+        display->AttachDevice(&graphics, panel.ResModule, panel.Textures.LampGreen,
+                              panel.Textures.LampRed, panel.Textures.LampYellow);
+}
+
+void LogOnce(ZT4_AUX_WIN& panel, uint32_t step, const char* line) {
+    if (panel.DeviceStepsLogged & step) return;
+    panel.DeviceStepsLogged |= step;
+    if (TheLog) TheLog->Log(1, "%s", line);
+}
+
+// A lost device shows nothing until it is reset; the textures live in memory the system
+// keeps for them, but the vertex buffers live in the device's own and must be made anew.
+// True when the device can draw (again).
+bool RecoverDevice(ZT4_AUX_WIN& panel) {
+    D3DGRAPHICS& graphics = *panel.Graphics;
+    switch (graphics.CheckDevice()) {
+        case D3DGRAPHICS::DeviceState::Lost:
+            return false;  // not yet: the next paint tries again
+        case D3DGRAPHICS::DeviceState::Ready:
+            break;
+        case D3DGRAPHICS::DeviceState::NeedsReset:
+            if (panel.Meshes.DotDisc != nullptr || panel.SegmentDigits != nullptr) {
+                ReleaseDeviceBuffers(panel);
+                LogOnce(panel, DeviceBuffersReleased, "Direct3D device lost: vertex buffers released");
+            }
+            if (!graphics.ResetDevice()) {
+                LogOnce(panel, DeviceResetFailed, "Direct3D device reset failed, trying again");
+                return false;
+            }
+            LogOnce(panel, DeviceReset, "Direct3D device reset");
+            break;
+    }
+    if (panel.Meshes.DotDisc == nullptr) BuildDeviceBuffers(panel);
+    panel.DeviceLost = false;
+    LogOnce(panel, DeviceRebuilt, "Vertex buffers made again, painting again");
+    panel.DeviceStepsLogged = 0;  // a later loss is told again
+    return true;
+}
+
+}  // namespace
+
 void RepaintPanel(ZT4_AUX_WIN& panel) {
     D3DGRAPHICS* graphics = panel.Graphics;
-    if (graphics == nullptr || !graphics->BeginFrame()) return;  // no device: nothing drawn
+    if (graphics == nullptr) return;  // no device: nothing drawn
+    if (panel.DeviceLost && !RecoverDevice(panel)) return;
+    if (!graphics->BeginFrame()) return;
     const double start = TheLog ? TheLog->Clock().Seconds() : 0.0;
     DrawConfiguredGauges(panel);
     panel.State.ClearDirty();
-    graphics->EndFrame();
+    if (!graphics->EndFrame()) {
+        panel.DeviceLost = true;
+        LogOnce(panel, DeviceLostLogged, "Direct3D device lost, waiting to reset it");
+    }
     if (TheLog) {
         const double took = TheLog->Clock().Seconds() - start;
         ZT4_AUX_WIN::PaintTimes& times = panel.Painting;
@@ -57,10 +117,7 @@ void CreateRenderingResources(ZT4_AUX_WIN& panel) {
 void ReleasePanelResources(ZT4_AUX_WIN& panel) {
     // What was made on the device goes before the device itself. The tactical display
     // stays with the panel (the script keeps reporting to it) and lets go of its part.
-    if (SAMAF_MFD* display = panel.TacDisplay) display->ReleaseDevice();
-    delete panel.SegmentDigits;
-    panel.SegmentDigits = nullptr;
-    if (panel.Graphics) ReleaseGaugeMeshes(*panel.Graphics, panel.Meshes);
+    ReleaseDeviceBuffers(panel);
     ReleaseTextureSet(panel.Graphics, panel.Textures);
     delete panel.Graphics;
     panel.Graphics = nullptr;

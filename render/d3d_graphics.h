@@ -13,8 +13,17 @@ public:
     // Clears the frame, switches lighting on and begins the scene; false without a device,
     // and then no device call is made.
     virtual bool BeginFrame() = 0;
-    // Ends the scene and presents the whole back buffer on the whole client area.
-    virtual void EndFrame() = 0;
+    // Ends the scene and presents the whole back buffer on the whole client area. False when
+    // the device was lost meanwhile (the screen locked, a full-screen program, a new display
+    // mode): nothing shows until it has been reset.
+    virtual bool EndFrame() = 0;
+    // What a lost device can do now.
+    enum class DeviceState { Ready, Lost, NeedsReset };
+    virtual DeviceState CheckDevice() = 0;
+    // Resets a device that can be reset, with the settings it was made with; what lives in
+    // the device's own memory (the vertex buffers) must have been released first. True when
+    // it can draw again.
+    virtual bool ResetDevice() = 0;
     // A texture from a BITMAP resource of the module; null when it could not be loaded.
     virtual GpuTexture* CreateTextureFromResource(void* module, uint16_t resourceId) = 0;
     virtual void ReleaseTexture(GpuTexture* texture) = 0;

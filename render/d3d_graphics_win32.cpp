@@ -33,7 +33,9 @@ public:
 
     bool HasDevice() const override { return Device != nullptr; }
     bool BeginFrame() override;
-    void EndFrame() override;
+    bool EndFrame() override;
+    DeviceState CheckDevice() override;
+    bool ResetDevice() override;
     GpuTexture* CreateTextureFromResource(void* module, uint16_t resourceId) override;
     void ReleaseTexture(GpuTexture* texture) override;
     void SetTextureFilters() override;
@@ -185,10 +187,35 @@ bool D3D9Graphics::BeginFrame() {
     return true;
 }
 
-void D3D9Graphics::EndFrame() {
-    if (Device == nullptr) return;
+bool D3D9Graphics::EndFrame() {
+    if (Device == nullptr) return true;
     Device->EndScene();
-    Device->Present(nullptr, nullptr, nullptr, nullptr);
+    return Device->Present(nullptr, nullptr, nullptr, nullptr) != D3DERR_DEVICELOST;
+}
+
+D3DGRAPHICS::DeviceState D3D9Graphics::CheckDevice() {
+    if (Device == nullptr) return DeviceState::Ready;
+    switch (Device->TestCooperativeLevel()) {
+        case D3D_OK: return DeviceState::Ready;
+        case D3DERR_DEVICENOTRESET: return DeviceState::NeedsReset;
+        default: return DeviceState::Lost;  // not yet: try again later
+    }
+}
+
+bool D3D9Graphics::ResetDevice() {
+    if (Device == nullptr) return false;
+    D3DPRESENT_PARAMETERS params = PresentParams;  // Reset may write into them
+    if (FAILED(Device->Reset(&params))) return false;
+    // A reset device has lost every state set on it: set them up as at creation.
+    SetupCamera(static_cast<float>(PresentParams.BackBufferWidth),
+                static_cast<float>(PresentParams.BackBufferHeight));
+    Device->SetLight(0, &Light);
+    Device->SetRenderState(D3DRS_AMBIENT, 0x00C0C0C0);
+    Device->SetRenderState(D3DRS_ANTIALIASEDLINEENABLE, TRUE);
+    Device->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, TRUE);
+    SetupStencilMask();
+    Device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
+    return true;
 }
 
 // Formats whose texels carry an alpha the blending can use.

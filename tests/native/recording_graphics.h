@@ -11,7 +11,18 @@ public:
         ++FramesBegun;
         return true;
     }
-    void EndFrame() override { ++FramesPresented; }
+    bool EndFrame() override {
+        ++FramesPresented;
+        return !LoseOnPresent;
+    }
+    DeviceState CheckDevice() override { return State; }
+    bool ResetDevice() override {
+        ++Resets;
+        ResetBuffersAlive = Recorder.liveBufferCount();
+        if (!ResetSucceeds) return false;
+        State = DeviceState::Ready;
+        return true;
+    }
     GpuTexture* CreateTextureFromResource(void*, uint16_t resourceId) override {
         return FakeTexture(resourceId & 0xFF);
     }
@@ -37,4 +48,10 @@ public:
     RecordingDevice Recorder;
     int FramesBegun = 0;
     int FramesPresented = 0;
+    // A device that is lost at its next present, then reports State until reset.
+    bool LoseOnPresent = false;
+    DeviceState State = DeviceState::Ready;
+    bool ResetSucceeds = true;
+    int Resets = 0;
+    size_t ResetBuffersAlive = 0;  // vertex buffers still alive when the reset came
 };
