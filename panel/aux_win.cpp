@@ -12,7 +12,9 @@ ZT4_AUX_WIN::ZT4_AUX_WIN(int left, int top, int width, int height)
     InitGeoFrame(GeoFrame, PanelFrameLatitude, PanelFrameLongitude);
     void* handle = nullptr;
     uint32_t id = 0;
+    SetWinFlags(WinCreating);
     StartWindowThread(this, &handle, &id);
+    if (handle == nullptr) ClearWinFlags(WinCreating);
     ThreadId = id;
     ThreadHandle.store(handle, std::memory_order_release);
     if (TheLog) TheLog->Log(1, "After start of thread pump");
@@ -26,14 +28,22 @@ bool ZT4_AUX_WIN::Stop() {
     // message, so it is posted again on every poll until it is taken.
     bool posted = PostWindowThreadQuit(ThreadId);
     bool ended = false;
-    for (int poll = 0; poll < 100; ++poll) {
+    bool toldCreating = false;
+    for (int poll = 0;; ++poll) {
         if (!posted && !ThreadEnded()) posted = PostWindowThreadQuit(ThreadId);
         if (ThreadEnded()) {
             if (TheLog) TheLog->Log(1, "AuxWin Thread ended normal way");
             ended = true;
             break;
         }
-        SleepMilliseconds(20);
+        const bool creating = (WinFlags.load(std::memory_order_acquire) & WinCreating) != 0;
+        if (!KeepWaitingForWindowThread(poll, creating)) break;
+        if (poll >= StopPolls && !toldCreating) {
+            // A healthy thread still making its window: it ends once that is done.
+            if (TheLog) TheLog->Log(1, "AuxWin Thread still making its window, waiting for it");
+            toldCreating = true;
+        }
+        SleepMilliseconds(StopPollMs);
     }
     if (!ended && TheLog) TheLog->Log(1, "AuxWin Thread did not respond...");
     Hwnd.store(nullptr, std::memory_order_release);

@@ -24,6 +24,16 @@ constexpr uint32_t WM_BOXDATA = 36419;   // wParam box code, lParam value
 constexpr uint32_t WM_SPINDATA = 36420;  // lParam the address of a SpinReport
 constexpr uint32_t WM_AUXQUIT = 36421;   // ends the window thread's loop
 
+// The stop's wait for the window thread, in polls of StopPollMs: StopPolls at most, or while
+// the window is still being made (the device, the textures and the meshes take seconds when
+// the machine is busy loading a mission) up to CreationPolls.
+constexpr int StopPollMs = 20;
+constexpr int StopPolls = 100;
+constexpr int CreationPolls = 500;
+inline bool KeepWaitingForWindowThread(int poll, bool creating) {
+    return poll < StopPolls || (creating && poll < CreationPolls);
+}
+
 // Steps of a device recovery, for DeviceStepsLogged.
 constexpr uint32_t DeviceLostLogged = 0x1;
 constexpr uint32_t DeviceBuffersReleased = 0x2;
@@ -33,6 +43,7 @@ constexpr uint32_t DeviceRebuilt = 0x10;
 
 // Window state bits.
 constexpr uint32_t WinCreated = 0x1;
+constexpr uint32_t WinCreating = 0x2;  // from the start of the thread until its window is made
 constexpr uint32_t WinStopRequested = 0x800;
 constexpr uint32_t WinDragging = 0x1000;
 constexpr uint32_t ApproachFar = 0x4000;

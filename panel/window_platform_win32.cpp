@@ -166,6 +166,7 @@ DWORD WINAPI WindowThreadMain(void* argument) {
                                 panel.WindowRect[0], panel.WindowRect[1], panel.WindowRect[2],
                                 panel.WindowRect[3], nullptr, nullptr, host, nullptr);
     panel.SetWinFlags(WinCreated);
+    panel.ClearWinFlags(WinCreating);
     panel.Hwnd.store(hwnd, std::memory_order_release);
 
     for (;;) {
