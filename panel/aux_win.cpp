@@ -6,8 +6,8 @@
 #include "panel/window_platform.h"
 #include "tactical/samaf_mfd.h"
 
-ZT4_AUX_WIN::ZT4_AUX_WIN(int left, int top, int width, int height)
-    : WindowRect{left, top, width, height}, ViewLeft(-0.5 * width), ViewTop(0.5 * height) {
+ZT4_AUX_WIN::ZT4_AUX_WIN(int left, int top, int width, int height, bool borderless)
+    : WindowRect{left, top, width, height}, Borderless(borderless), ViewLeft(-0.5 * width), ViewTop(0.5 * height) {
     if (TheLog) TheLog->Log(1, "In ZT4_AUX_WIN constructor");
     InitGeoFrame(GeoFrame, PanelFrameLatitude, PanelFrameLongitude);
     void* handle = nullptr;

@@ -75,7 +75,8 @@ enum BoxCode : uint32_t {
 
 class ZT4_AUX_WIN {
 public:
-    ZT4_AUX_WIN(int left, int top, int width, int height);
+    // A borderless window has no frame or caption: its client area is exactly the rectangle.
+    ZT4_AUX_WIN(int left, int top, int width, int height, bool borderless = false);
     ~ZT4_AUX_WIN();  // deletes the tactical display; only after the window thread has ended
     ZT4_AUX_WIN(const ZT4_AUX_WIN&) = delete;
     ZT4_AUX_WIN& operator=(const ZT4_AUX_WIN&) = delete;
@@ -135,6 +136,7 @@ public:
     std::atomic<uint32_t> WinFlags{ApproachFar | ApproachSide};
     std::atomic<uint32_t> HandBack{0};
     int32_t WindowRect[4];  // left, top, width, height
+    const bool Borderless;
     D3DGRAPHICS* Graphics = nullptr;
     std::atomic<void*> Hwnd{nullptr};
     std::atomic<bool> RepaintPending{false};

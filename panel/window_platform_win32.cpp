@@ -110,7 +110,7 @@ LRESULT CALLBACK PanelWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             if (!(wParam & MK_CONTROL)) {
                 SAMAF_MFD* display = panel->TacDisplay;
                 if (display != nullptr) {
-                    display->ClickSamafMfd(*panel, LOWORD(lParam), HIWORD(lParam));
+                    display->ClickSamafMfd(*panel, LOWORD(lParam), HIWORD(lParam), w, h);
                     panel->RequestRepaint();
                 }
             }
@@ -144,6 +144,27 @@ LRESULT CALLBACK PanelWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
+// On a scaled monitor Windows would stretch the window's pixels (blurring every gauge) and
+// read the WindowRect in scaled units: the window thread asks for the monitor's own pixels.
+// Only windows of this thread are touched, never the simulator's. Offered by Windows 10
+// 1607 and later (and by Wine), looked up at run time; elsewhere nothing changes.
+void MakeThreadDpiAware() {
+    using SetContextFn = void*(WINAPI*)(void*);
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    SetContextFn set = user32 == nullptr ? nullptr
+                       : reinterpret_cast<SetContextFn>(reinterpret_cast<void (*)()>(
+                             GetProcAddress(user32, "SetThreadDpiAwarenessContext")));
+    if (set == nullptr) {
+        Log(1, "Per-monitor DPI awareness not offered: the window follows the system's scaling");
+        return;
+    }
+    // Per monitor, version 2 where known, else version 1.
+    void* before = set(reinterpret_cast<void*>(static_cast<intptr_t>(-4)));
+    if (before == nullptr) before = set(reinterpret_cast<void*>(static_cast<intptr_t>(-3)));
+    Log(1, before != nullptr ? "Window thread is per-monitor DPI aware"
+                             : "Window thread could not be made DPI aware");
+}
+
 DWORD WINAPI WindowThreadMain(void* argument) {
     ZT4_AUX_WIN& panel = *static_cast<ZT4_AUX_WIN*>(argument);
     MSG message;
@@ -162,9 +183,13 @@ DWORD WINAPI WindowThreadMain(void* argument) {
     RegisterClassA(&wc);
     Log(1, "Registered Window class");
 
-    HWND hwnd = CreateWindowExA(0, WindowClassName, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                panel.WindowRect[0], panel.WindowRect[1], panel.WindowRect[2],
-                                panel.WindowRect[3], nullptr, nullptr, host, nullptr);
+    MakeThreadDpiAware();
+    // Framed, the window's outer size is the WindowRect and the back buffer is stretched onto
+    // the client area inside the frame; borderless, the client area is the WindowRect.
+    const DWORD style = panel.Borderless ? WS_POPUP | WS_VISIBLE : WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    HWND hwnd = CreateWindowExA(0, WindowClassName, "", style, panel.WindowRect[0],
+                                panel.WindowRect[1], panel.WindowRect[2], panel.WindowRect[3],
+                                nullptr, nullptr, host, nullptr);
     panel.SetWinFlags(WinCreated);
     panel.ClearWinFlags(WinCreating);
     panel.Hwnd.store(hwnd, std::memory_order_release);

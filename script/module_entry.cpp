@@ -48,7 +48,14 @@ void StartUp() {
         rect[2] = 800;
         rect[3] = 600;
     }
-    ThePanel = new (std::nothrow) ZT4_AUX_WIN(rect[0], rect[1], rect[2], rect[3]);
+    // A panel on a monitor of its own may go without frame and caption, so that its client
+    // area is the whole WindowRect and nothing is stretched.
+    int borderless = 0;
+    if (found == 4 && TheSettings &&
+        TheSettings->ReadFormatted("window", "Borderless", "%d", &borderless) == 1 && borderless != 0 &&
+        TheLog)
+        TheLog->Log(238, "Borderless window");
+    ThePanel = new (std::nothrow) ZT4_AUX_WIN(rect[0], rect[1], rect[2], rect[3], borderless != 0);
 }
 
 void ShutDown() {

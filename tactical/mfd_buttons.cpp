@@ -48,10 +48,14 @@ void Choose(uint32_t& options, int firstBit, int n) {
 
 }  // namespace
 
-int SAMAF_MFD::ClickSamafMfd(const ZT4_AUX_WIN& panel, int clientX, int clientY) {
-    // The back buffer is stretched onto the client area: ScaleX and ScaleY are back-buffer
-    // pixels per client pixel.
-    const double x = clientX * panel.ScaleX, y = clientY * panel.ScaleY;
+int SAMAF_MFD::ClickSamafMfd(const ZT4_AUX_WIN& panel, int clientX, int clientY,
+                             int clientWidth, int clientHeight) {
+    // The back buffer (the WindowRect's size) is stretched onto the whole client area, framed
+    // or not, resized or not: the click is brought back into it.
+    const double x = clientWidth > 0 ? clientX * static_cast<double>(panel.WindowRect[2]) / clientWidth
+                                     : clientX;
+    const double y = clientHeight > 0 ? clientY * static_cast<double>(panel.WindowRect[3]) / clientHeight
+                                      : clientY;
     const int halfWidth = panel.WindowRect[2] / 2, halfHeight = panel.WindowRect[3] / 2;
 
     if (ScreenRect[0] <= x && x <= ScreenRect[2] && ScreenRect[1] <= y && y <= ScreenRect[3]) {

@@ -142,9 +142,10 @@ public:
 
     // The gauge, once per paint (tactical/mfd_drawing.cpp).
     void DrawSamafMfd(ZT4_AUX_WIN& panel, const GaugeSlot& slot);
-    // A plain left click at client pixel (x, y): 1 when a push button was hit
+    // A plain left click at client pixel (x, y) of a client area of the given size, onto
+    // which the back buffer is stretched: 1 when a push button was hit
     // (tactical/mfd_buttons.cpp).
-    int ClickSamafMfd(const ZT4_AUX_WIN& panel, int x, int y);
+    int ClickSamafMfd(const ZT4_AUX_WIN& panel, int x, int y, int clientWidth, int clientHeight);
 
     // Fields, in the order of the display object's record.
     GeoFrame Frame;

@@ -201,6 +201,11 @@ protected:
     }
     // Client pixel of a point of the back buffer, with the window stretched by `stretch`.
     int Client(double backBuffer, double stretch) const { return static_cast<int>(std::lround(backBuffer * stretch)); }
+    // A click at client pixel (x, y) of the window stretched by `client`.
+    int Click(int x, int y) {
+        return mfd->ClickSamafMfd(panel, x, y, static_cast<int>(800 * client), static_cast<int>(600 * client));
+    }
+    double client = 1.0;
     // Centre of button n along an edge, in back-buffer pixels.
     double Along(int n) const {
         return 300 - 2 * mfd->ButtonStepY - 5 + (n - 1) * mfd->ButtonStepY;
@@ -211,7 +216,7 @@ TEST_F(TacticalClickTest, ButtonsSetTheirOptions) {
     // Each case starts from the start options; a resized window (the client area 1.5 times
     // the configured size) must give the same result.
     for (double stretch : {1.0, 1.5}) {
-        panel.ScaleX = panel.ScaleY = 1.0 / stretch;
+        client = stretch;
         const double left = mfd->LeftColumnX, right = mfd->RightColumnX;
         const double top = mfd->TopRowY, bottom = mfd->BottomRowY;
         const double rowAlong4 = 400 - 2 * mfd->ButtonStepX - 5 + 3 * mfd->ButtonStepX;
@@ -232,22 +237,22 @@ TEST_F(TacticalClickTest, ButtonsSetTheirOptions) {
         };
         for (const auto& c : cases) {
             mfd->DisplayOptions = StartOptions;
-            EXPECT_EQ(mfd->ClickSamafMfd(panel, Client(c.x, stretch), Client(c.y, stretch)), c.result)
+            EXPECT_EQ(Click(Client(c.x, stretch), Client(c.y, stretch)), c.result)
                 << c.what << " at " << stretch;
             EXPECT_EQ(mfd->DisplayOptions, c.options) << c.what << " at " << stretch;
         }
         mfd->DisplayOptions = StartOptions;
-        mfd->ClickSamafMfd(panel, Client(right, stretch), Client(Along(5), stretch));
+        Click(Client(right, stretch), Client(Along(5), stretch));
         EXPECT_DOUBLE_EQ(mfd->SpeedThreshold, 411.5555545533333);
-        mfd->ClickSamafMfd(panel, Client(rowAlong4, stretch), Client(bottom, stretch));
+        Click(Client(rowAlong4, stretch), Client(bottom, stretch));
         EXPECT_DOUBLE_EQ(mfd->RangeScale, 192.0);
         EXPECT_DOUBLE_EQ(mfd->RangeMetres, 37039.9999098);
-        mfd->ClickSamafMfd(panel, Client(rowAlong4, stretch), Client(top, stretch));
+        Click(Client(rowAlong4, stretch), Client(top, stretch));
         EXPECT_DOUBLE_EQ(mfd->PredictSeconds, 30.0);
         // back to the start values for the next stretch
-        mfd->ClickSamafMfd(panel, Client(right, stretch), Client(Along(4), stretch));
-        mfd->ClickSamafMfd(panel, Client(400 - 2 * mfd->ButtonStepX - 5, stretch), Client(bottom, stretch));
-        mfd->ClickSamafMfd(panel, Client(400 - 5, stretch), Client(top, stretch));
+        Click(Client(right, stretch), Client(Along(4), stretch));
+        Click(Client(400 - 2 * mfd->ButtonStepX - 5, stretch), Client(bottom, stretch));
+        Click(Client(400 - 5, stretch), Client(top, stretch));
     }
 }
 
@@ -255,7 +260,7 @@ TEST_F(TacticalClickTest, AClickInThePicturePicksTheNearestEntityWithinTenPixels
     const TrackState& truck = TrackOfSlot(1);
     const double x = 400 + truck.ScreenX, y = 300 - truck.ScreenY;  // back-buffer pixels
     for (double stretch : {1.0, 2.0}) {
-        panel.ScaleX = panel.ScaleY = 1.0 / stretch;
+        client = stretch;
         const struct {
             double dx;
             bool picked;
@@ -264,13 +269,13 @@ TEST_F(TacticalClickTest, AClickInThePicturePicksTheNearestEntityWithinTenPixels
             // Client pixels are whole: aim in back-buffer pixels where the stretch lands exactly.
             const double clientX = (x + c.dx) * stretch;
             if (std::fabs(clientX - std::round(clientX)) > 1e-6) continue;
-            mfd->ClickSamafMfd(panel, static_cast<int>(std::round(clientX)), Client(y, stretch));
+            Click(static_cast<int>(std::round(clientX)), Client(y, stretch));
             EXPECT_EQ(mfd->Selected == &truck, c.picked) << c.dx << " at " << stretch;
         }
     }
     // The pick shows the entity's position instead of the own one, and a circle round it.
-    panel.ScaleX = panel.ScaleY = 1.0;
-    mfd->ClickSamafMfd(panel, static_cast<int>(x), static_cast<int>(y));
+    client = 1.0;
+    Click(static_cast<int>(x), static_cast<int>(y));
     ASSERT_EQ(mfd->Selected, &truck);
     Paint();
     const std::vector<RecordedDraw> circle = SymbolDraws(8, PrimitiveLineStrip);
@@ -278,17 +283,17 @@ TEST_F(TacticalClickTest, AClickInThePicturePicksTheNearestEntityWithinTenPixels
     EXPECT_EQ(circle[0].texture(), panel.Textures.LampYellow);
     // One entity only: a click in the picture just clears the pick.
     mfd->SetEntityCount(1);
-    mfd->ClickSamafMfd(panel, static_cast<int>(x), static_cast<int>(y));
+    Click(static_cast<int>(x), static_cast<int>(y));
     EXPECT_EQ(mfd->Selected, nullptr);
 }
 
 TEST_F(TacticalClickTest, ThePictureEndsOnTheScreenSquaresRightEdge) {
     const int right = mfd->ScreenRect[2];
     mfd->DisplayOptions = StartOptions;
-    EXPECT_EQ(mfd->ClickSamafMfd(panel, right, 300), 0);  // inside: a pick, no button
+    EXPECT_EQ(Click(right, 300), 0);  // inside: a pick, no button
     EXPECT_EQ(mfd->DisplayOptions, StartOptions);
     // The clipping square is in back-buffer pixels whatever the window's size.
-    panel.ScaleX = panel.ScaleY = 0.5;
+    panel.OnSizing(1600, 1200);
     Paint();
     const std::vector<RecordedDraw> cross = SymbolDraws(0, PrimitiveLineList);
     ASSERT_EQ(cross.size(), 1u);
@@ -303,7 +308,7 @@ TEST(TacticalBeforePaint, NoButtonActsBeforeTheFirstPaint) {
     ZT4_AUX_WIN panel{0, 0, 800, 600};
     SAMAF_MFD mfd;
     for (int x : {0, 10, 400}) {
-        mfd.ClickSamafMfd(panel, x, 300);
+        mfd.ClickSamafMfd(panel, x, 300, 800, 600);
         EXPECT_EQ(mfd.DisplayOptions, StartOptions);
     }
 }
