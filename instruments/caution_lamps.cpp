@@ -31,12 +31,20 @@ GpuTexture* IndicatorLampTexture(const ZT4_AUX_WIN& panel, const IndicatorLamp& 
 
 namespace {
 
+// The vertex format and the material: set by each lamp, so that a panel of lamps alone (with
+// no instrument drawn before them) draws them too.
+void BeginLamps(ZT4_AUX_WIN& panel) {
+    panel.Graphics->SetFVF(GaugeVertexFormat);
+    panel.Graphics->SetMaterial(panel.Meshes.GaugeMaterial);
+}
+
 constexpr float MasterCautionSize = 1.3f;  // times a tile
 constexpr double HalfPi = 1.5707963267948966;
 
 // A lamp and its legend cell, quad `cell` of the legend quads, under `sizing`.
 void DrawLegendLamp(ZT4_AUX_WIN& panel, const GaugeSlot& slot, const Mat4& sizing,
                     GpuTexture* lamp, uint32_t cell) {
+    BeginLamps(panel);
     DrawDevice& device = *panel.Graphics;
     GpuBuffer* quads = panel.Meshes.LegendQuads;
     DrawLayer(device, lamp, quads,
@@ -87,6 +95,7 @@ void DrawMasterCaution(ZT4_AUX_WIN& panel, GpuTexture* lamp) {
 
 void DrawCautionPanel(ZT4_AUX_WIN& panel) {
     const GaugeSlot& slot = panel.Slots[SlotMainWarningPanel];
+    BeginLamps(panel);
     DrawDevice& device = *panel.Graphics;
     GpuBuffer* quads = panel.Meshes.CautionPanelQuads;
     const float s = slot.Scale;
@@ -122,6 +131,7 @@ void DrawGearFlap(ZT4_AUX_WIN& panel) {
     const PanelState& state = panel.State;
     DrawDevice& device = *panel.Graphics;
     const float s = slot.Scale, x = slot.X, y = slot.Y;
+    BeginLamps(panel);
     panel.ScaleMatrix = MatrixScaling(s, s, s);
     device.SetRenderState(RsAmbient, AmbientFull);
 

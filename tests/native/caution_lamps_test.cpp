@@ -138,6 +138,20 @@ TEST_F(CautionLampTest, LitCellsOfTheCautionPanelCoverTheirLegendCells) {
     }
 }
 
+// A panel of lamps alone: each sets the vertex format and material its draws need.
+TEST_F(CautionLampTest, LampsAloneSetTheirOwnVertexFormatAndMaterial) {
+    PlaceAllTiles();
+    Place(SlotMainWarningPanel, 300, 0, 390, 505, 1);
+    Place(SlotGearFlap, -300, 0, 173, 280, 1);
+    panel.State.CautionPanelLo = 1;
+    Paint();
+    ASSERT_FALSE(Draws().empty());
+    for (const RecordedDraw& d : Draws()) {
+        EXPECT_EQ(d.State.Format, GaugeVertexFormat);
+        EXPECT_TRUE(d.State.MaterialSet);
+    }
+}
+
 class GearFlapTest : public InstrumentTest {
 protected:
     static constexpr float X = 100.0f, Y = -50.0f, S = 0.8f;
