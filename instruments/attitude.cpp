@@ -144,8 +144,9 @@ void DrawStbyHorizon(ZT4_AUX_WIN& panel) {
     DrawLayer(device, t.CircleMask, m.CircleMaskQuad,
               S * MatrixScaling(0.4725f, 0.4725f, 0.4725f) * MatrixTranslation(x, y, depth + 0.1f),
               PrimitiveTriangleStrip, 0, 2);
+    // (centred on the instrument by its own size, whatever Width says)
     DrawLayer(device, t.StbyAdiBezel, m.DialQuad150,
-              S * MatrixTranslation(x - slot.Width / 2, y - slot.Width / 2, depth),
+              S * MatrixTranslation(x - 75.0f * slot.Scale, y - 75.0f * slot.Scale, depth),
               PrimitiveTriangleStrip, 0, 2);
     DrawLayer(device, t.AircraftSymbol, m.AircraftSymbolQuad,
               S * small * MatrixTranslation(x, y, depth - 2.0f), PrimitiveTriangleStrip, 0, 2);

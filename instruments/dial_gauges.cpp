@@ -29,12 +29,14 @@ void DrawDial(ZT4_AUX_WIN& panel, const GaugeSlot& slot, GpuTexture* face, float
     device.SetFVF(GaugeVertexFormat);
     device.SetMaterial(meshes.GaugeMaterial);
 
-    // The face sits on its lower-left corner: centred on (X, Y) when Width is 150 x Scale.
+    // The face sits on its lower-left corner, half its scaled size from the needle's pivot:
+    // centred on (X, Y) whatever Width says (Width and Height only say where the mouse
+    // grabs the gauge).
     device.SetTexture(0, face);
     device.SetStreamSource(meshes.DialQuad150);
-    device.SetWorld(panel.ScaleMatrix * MatrixTranslation(slot.X - slot.Width / 2,
-                                                          slot.Y - slot.Width / 2,
-                                                          panel.GaugeDepth));
+    const float half = 75.0f * slot.Scale;
+    device.SetWorld(panel.ScaleMatrix *
+                    MatrixTranslation(slot.X - half, slot.Y - half, panel.GaugeDepth));
     device.DrawPrimitive(PrimitiveTriangleStrip, 0, 2);
 
     device.SetTexture(0, panel.Textures.PlainWhite);

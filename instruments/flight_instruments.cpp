@@ -69,14 +69,16 @@ void BeginInstrument(ZT4_AUX_WIN& panel, const GaugeSlot& slot) {
     panel.Graphics->SetMaterial(panel.Meshes.GaugeMaterial);
 }
 
-// A face sits on its lower-left corner: centred on the pivot when Width matches the quad.
+// A face sits on its lower-left corner, half its scaled size from the needle's pivot: centred
+// on the pivot whatever Width says (Width and Height only say where the mouse grabs it).
 void DrawFace(ZT4_AUX_WIN& panel, const GaugeSlot& slot, GpuTexture* face, GpuBuffer* quad) {
     DrawDevice& device = *panel.Graphics;
     device.SetTexture(0, face);
     device.SetStreamSource(quad);
-    device.SetWorld(panel.ScaleMatrix * MatrixTranslation(slot.X - slot.Width / 2,
-                                                          slot.Y - slot.Width / 2,
-                                                          panel.GaugeDepth));
+    const float side = quad == panel.Meshes.DialQuad150 ? 150.0f : 200.0f;
+    const float half = 0.5f * side * slot.Scale;
+    device.SetWorld(panel.ScaleMatrix *
+                    MatrixTranslation(slot.X - half, slot.Y - half, panel.GaugeDepth));
     device.DrawPrimitive(PrimitiveTriangleStrip, 0, 2);
 }
 

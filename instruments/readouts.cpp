@@ -188,10 +188,10 @@ void DrawDigiClock(ZT4_AUX_WIN& panel) {
     device.SetMaterial(meshes.GaugeMaterial);
     panel.ScaleMatrix = MatrixScaling(s, s, s);
 
+    // The face centred on the clock by its own size, whatever Width says.
     device.SetTexture(0, panel.Textures.ClockFace);
     device.SetStreamSource(meshes.DialQuad150);
-    device.SetWorld(panel.ScaleMatrix * MatrixTranslation(slot.X - slot.Width / 2,
-                                                          slot.Y - slot.Width / 2,
+    device.SetWorld(panel.ScaleMatrix * MatrixTranslation(slot.X - 75.0f * s, slot.Y - 75.0f * s,
                                                           panel.GaugeDepth));
     device.DrawPrimitive(PrimitiveTriangleStrip, 0, 2);
 

@@ -111,12 +111,13 @@ TEST_F(DialTest, ScaledDialAndAnOffCentreFace) {
     EXPECT_EQ(pointer.world().m[3][0], 10 + 78.0f);  // the pivot, 39 x 2 right of centre
     EXPECT_EQ(pointer.world().m[3][1], 20.0f);
 
-    // A width that does not match the scale moves the face, not the needle's pivot.
+    // A width that does not match the scale (it only says where the mouse grabs the gauge)
+    // leaves the face centred on the needle's pivot.
     Place(SlotEGTleft, 10, 20, 200, 1);
     Paint();
-    const RecordedDraw shifted = DrawsOf(panel.Meshes.DialQuad150).at(0);
-    EXPECT_EQ(graphics.Recorder.worldVertex(shifted, 2).x, 10 - 100.0f);  // lower-left corner
-    EXPECT_EQ(graphics.Recorder.worldVertex(shifted, 2).y, 20 - 100.0f);
+    const RecordedDraw centred = DrawsOf(panel.Meshes.DialQuad150).at(0);
+    EXPECT_EQ(graphics.Recorder.worldVertex(centred, 2).x, 10 - 75.0f);  // lower-left corner
+    EXPECT_EQ(graphics.Recorder.worldVertex(centred, 2).y, 20 - 75.0f);
     EXPECT_EQ(DrawsOf(panel.Meshes.FanNeedle).at(0).world().m[3][0], 10.0f);
 }
 

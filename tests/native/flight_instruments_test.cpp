@@ -60,6 +60,38 @@ protected:
     }
 };
 
+// Every round face is centred on its needles' pivot by its own size and the gauge's Scale;
+// Width (which only says where the mouse grabs the gauge) does not move it.
+TEST_F(FlightInstrumentTest, FacesAreCentredOnThePivotWhateverTheWidth) {
+    struct Case {
+        int slot;
+        float side;  // the face's size at Scale 1
+        GpuTexture* TextureSet::*face;
+    };
+    const Case cases[] = {
+        {SlotSpeedometer, 200, &TextureSet::AirspeedFace}, {SlotAltimeter, 200, &TextureSet::AltimeterFace},
+        {SlotAOAgauge, 150, &TextureSet::AoaFace},         {SlotDigiClock, 150, &TextureSet::ClockFace},
+        {SlotStbyHorizon, 150, &TextureSet::StbyAdiBezel}, {SlotFuelGauge, 200, &TextureSet::FuelGaugeFace},
+    };
+    for (const Case& c : cases) {
+        for (float width : {c.side * 0.8f, 333.0f}) {
+            panel.FoundMask = 0;
+            Place(c.slot, 40, -30, width, width, 0.8f);
+            Paint();
+            const std::vector<RecordedDraw> faces = DrawsWith(panel.Textures.*c.face);
+            ASSERT_FALSE(faces.empty()) << c.slot;
+            float lowX = 1e9f, highX = -1e9f, lowY = 1e9f, highY = -1e9f;
+            for (const Vec3& v : graphics.Recorder.worldVertices(faces[0])) {
+                lowX = std::fmin(lowX, v.x), highX = std::fmax(highX, v.x);
+                lowY = std::fmin(lowY, v.y), highY = std::fmax(highY, v.y);
+            }
+            EXPECT_NEAR((lowX + highX) / 2, 40.0f, 1e-3f) << c.slot << " width " << width;
+            EXPECT_NEAR((lowY + highY) / 2, -30.0f, 1e-3f) << c.slot << " width " << width;
+            EXPECT_NEAR(highX - lowX, c.side * 0.8f, 1e-3f) << c.slot;
+        }
+    }
+}
+
 TEST_F(FlightInstrumentTest, FuelTotalShowsTheSumToTheTen) {
     struct Case {
         double left, right;
