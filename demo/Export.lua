@@ -1,4 +1,4 @@
--- Tormikade cockpit panel: export script for DCS World.
+-- Tormikade cockpit panel: export script for DCS World (A-10C).
 --
 -- WHERE THE FILES GO
 --   This script   where your simulator reads its export script: Config\Export\Export.lua
@@ -13,140 +13,391 @@
 --                 look there and in Saved Games\DCS\Config\Export\.
 --   Brasselin.ini The module reads .\Config\Export\Brasselin.ini and writes
 --                 .\Config\Export\Brasselin.log RELATIVE TO THE FOLDER THE SIMULATOR RUNS IN,
---                 whatever folder this script is in. Create that Config\Export folder there if
---                 it is missing and put Brasselin.ini into it; the log appears beside it. When
---                 the panel starts, dcs.log names the folder: look for "TORMIKADE".
+--                 whatever folder this script is in. When the panel starts, dcs.log names the
+--                 folder: look for "TORMIKADE".
 --
--- The script chains the export handlers of the tools installed before it (they keep
--- working) and loads the DLL with pcall: without Tormikade.dll the simulator and the other
--- tools run as before. Every simulator call is guarded; a missing value sends 0.
--- The cockpit argument numbers below are those of the A-10C as far as known; entries marked
--- "check" are guesses. Adjust them for your aircraft, or set an entry to nil to use the
--- fall-back from the simulator's export functions (where there is one) or 0.
+-- HOW IT HOOKS IN
+--   The five export handlers (LuaExportStart, LuaExportBeforeNextFrame,
+--   LuaExportAfterNextFrame, LuaExportStop, LuaExportActivityNextEvent) that other tools
+--   installed before this script keep working: ours call theirs every time, after our own
+--   part, which runs under pcall so that nothing of ours can stop theirs. An error of theirs
+--   reaches the simulator as it would without us. LuaExportActivityNextEvent returns the
+--   earliest of the times that they and we ask for, and calls theirs only when their own
+--   time has come. Without Tormikade.dll the simulator and the other tools run as before; the
+--   failed load is written once to dcs.log. Every mission loads the panel anew.
+--
+-- FOR ANOTHER AIRCRAFT
+--   Everything the panel shows comes from the table PANEL below: one line per argument of
+--   each Panels function, saying which cockpit argument (GetDevice(0):get_argument_value(n))
+--   or which export function gives it, and how it is scaled to what the panel expects. The
+--   numbers are those of the A-10C (its mainpanel_init.lua and clickabledata.lua). Change a
+--   number, or replace a line by a function of your own; a value that cannot be read sends
+--   the fall-back from the simulator's export functions where one is given, else 0.
+--   demo/export_mapping.md beside this file lists every line with its source.
 
 if TormikadeExport then return end  -- loaded twice: the first copy already runs
 TormikadeExport = {}
 
 local CONFIG = {
   interval = 0,            -- seconds between two cycles to the panel; 0 = every frame
-  entityInterval = 2,      -- seconds between two reports of the other objects (0 = off)
-  maxEntities = 24,        -- at most this many other objects a report
-  tankFullScaleLbs = 6000, -- lbs at full deflection of the tank needles (leftTank, rightTank)
+  entityInterval = 1,      -- seconds between two reports of the other objects (0 = off)
+  entityRange = 100000,    -- metres: objects farther away are not reported
+  maxSlots = 255,          -- report slots for other objects (the panel has 1 .. 255)
+  weapons = true,          -- report weapons in flight (LoGetWorldObjects("ballistic"))
+  maxWeapons = 40,         -- at most this many weapons; units come first
   logCategory = 16,        -- category of this script's lines in Brasselin.log
 }
 
--- Cockpit argument numbers, GetDevice(0):get_argument_value(n).
-local ARG = {
-  -- EngineStatus
-  leftFan = 76, rightFan = 77, leftFuelFlow = 84, rightFuelFlow = 85,
-  leftItt = 70, leftIttSub = 71, rightItt = 73, rightIttSub = 74,
-  leftCore = 78, rightCore = 80, leftOil = 82, rightOil = 83,
-  -- APUStatus
-  apuRpm = 13, apuEgt = 14, leftCoreSub = 79, rightCoreSub = 81,
-  airspeedNeedle = 48, airspeedTape = 49,
-  -- FuelStatus: tank needles (times tankFullScaleLbs) and the totaliser drums
-  leftTank = 88, rightTank = 89, fuelDrum10000 = 90, fuelDrum1000 = 91, fuelDrum100 = 92,
-  -- AltimeterStatus
-  alt100Needle = 51, altFlag = nil, altDrum10000 = 52, altDrum1000 = 53, altDrum100 = 54,
-  pressDrum1 = 59, pressDrum2 = 58, pressDrum3 = 57,       -- check
-  vvi = 12,
-  -- ADIStatus
-  adiPitch = 17, adiBank = 18, adiPitchSteer = 21, adiBankSteer = 20, adiGlideSlope = 27,
-  adiSlip = 24, adiTurn = 23, adiAttFlag = 25, adiCrsFlag = 19, adiGsFlag = 26,
-  -- HSIdirections (the three flags are packed as 1 power off, 2 range, 4 bearing)
-  hsiHeading = 34, hsiBearing1 = 33, hsiBearing2 = 35, hsiHeadingBug = 36, hsiCourse = 47,
-  hsiDeviation = 41, hsiToFrom = 42, hsiPowerFlag = 40, hsiRangeFlag = 32, hsiBearingFlag = 46,
-  -- GearFlapStatus: the gear down-and-locked lamps, the flap needle
-  gearLeft = 660, gearNose = 659, gearRight = 661, flaps = 653,
-  -- AccelStatus, SAI_AOAstatus
-  accel = 15, accelMin = 902, accelMax = 903,
-  saiPitch = 63, saiBank = 64, saiFlag = 65, aoaFlag = 55, aoa = 4,
-  -- CautionFlags c1..c10 (lamps), c11 and c12 (hydraulic pressure needles), c13..c15
-  caution = { 404, 662, 663, 664, 665, 215, 216, 217, 737, 191 },
-  hydLeft = 647, hydRight = 648, caution13 = nil, caution14 = nil, caution15 = nil,
-  -- MiscParams: TACAN mode switch position (0.0, 0.1, ...), channel
-  tacanMode = nil, tacanChannel = nil,                     -- check
-  -- Radio masters and modes shown on the panel (switch positions as whole numbers)
-  vhf1Master = nil, vhf1Mode = nil, vhf2Master = nil, vhf2Mode = nil,
-  uhfMaster = nil, uhfMode = nil,                          -- check
-}
--- The caution panel, lamps 480..527, goes to SetCautionPanel lamp by lamp.
-local CAUTION_FIRST, CAUTION_LAST = 480, 527
--- Radio devices with get_frequency/set_frequency (A-10C: 54 UHF, 55 VHF AM, 56 VHF FM; check).
-local RADIO = { vhf1 = 55, uhf = 54, vhf2 = 56 }
--- The masters and modes: panel function and the ARG entry it shows.
-local RADIO_SWITCHES = {
-  { "DisplayVHF1master", "vhf1Master" }, { "DisplayVHF1mode", "vhf1Mode" },
-  { "DisplayVHF2master", "vhf2Master" }, { "DisplayVHF2mode", "vhf2Mode" },
-  { "DisplayUHFmaster", "uhfMaster" }, { "DisplayUHFmode", "uhfMode" },
-}
+local floor, sqrt, cos, pi = math.floor, math.sqrt, math.cos, math.pi
 
--- What to do with the values the radio boxes and knobs hand back (nil: nothing). The
--- frequencies go to the radios; the others need your aircraft's device and command
--- numbers, e.g. GetHdgBug = function(d) click(28, 3003, d) end.
--- device:method(...) of a simulator device, nil when anything is missing or fails.
-local function deviceCall(device, method, ...)
-  local args = { ... }
-  local ok, result = pcall(function()
-    local dev = GetDevice(device)
-    if dev then return dev[method](dev, unpack(args)) end
-  end)
-  if ok then return result end
+------------------------------------------------------------------------------------------
+-- Reading the cockpit
+
+local cockpit, readArg   -- GetDevice(0) of this cycle and its get_argument_value
+local cache = {}         -- export function results of this cycle
+
+-- Cockpit argument n, or nil when there is none or it cannot be read.
+local function A(n)
+  if not (n and cockpit) then return nil end
+  local ok, v = pcall(readArg, cockpit, n)
+  if ok and type(v) == "number" then return v end
   return nil
 end
-local function setFrequency(device, hz) deviceCall(device, "set_frequency", hz) end
-local function click(device, command, value)
-  deviceCall(device, "performClickableAction", command, value)
+
+-- f() when f is a function and does not fail; nil otherwise.
+local function call(f, ...)
+  if type(f) ~= "function" then return nil end
+  local ok, a, b, c = pcall(f, ...)
+  if ok then return a, b, c end
+  return nil
+end
+
+-- An export function's result, fetched once a cycle.
+local function once(name, f)
+  local v = cache[name]
+  if v == nil then
+    v = f() or false
+    cache[name] = v
+  end
+  return v or nil
+end
+
+-- Fall-backs from the export functions, for cockpits without the argument.
+local FALLBACK = {}
+function FALLBACK.attitude()
+  return once("attitude", function()
+    local p, b = call(LoGetADIPitchBankYaw)
+    if type(p) ~= "number" or type(b) ~= "number" then return nil end
+    return { pitch = p, bank = b }
+  end)
+end
+function FALLBACK.self() return once("self", function() return call(LoGetSelfData) end) end
+function FALLBACK.engine() return once("engine", function() return call(LoGetEngineInfo) end) end
+local function pair(t, key, side)
+  local v = type(t) == "table" and t[key]
+  return type(v) == "table" and tonumber(v[side]) or nil
+end
+
+-- The getters: each returns a function that gives one value of one cycle.
+-- arg(n, k, fb): argument n times k (k = 1 when not given); fb() when n cannot be read.
+local function arg(n, k, fb)
+  k = k or 1
+  return function()
+    local v = A(n)
+    if v then return v * k end
+    return fb and fb() or 0
+  end
+end
+-- lamp(n): 1 when lamp (or flag, or two-position switch) n is on, else 0.
+local function lamp(n)
+  return function() return (A(n) or 0) > 0.5 and 1 or 0 end
+end
+-- position(n): a rotary switch that moves by 0.1 a detent, as the detent number 0, 1, 2 ...
+local function position(n)
+  return function() return floor((A(n) or 0) * 10 + 0.5) end
+end
+-- Piecewise linear y(x) over the points xs, ys (xs ascending or descending).
+local function interp(x, xs, ys)
+  local n = #xs
+  local up = xs[n] >= xs[1]
+  if (up and x <= xs[1]) or (not up and x >= xs[1]) then return ys[1] end
+  for i = 2, n do
+    if (up and x <= xs[i]) or (not up and x >= xs[i]) then
+      return ys[i - 1] + (ys[i] - ys[i - 1]) * (x - xs[i - 1]) / (xs[i] - xs[i - 1])
+    end
+  end
+  return ys[n]
+end
+-- rescaled(n, gauge, low, high, fb): argument n is the cockpit needle of a gauge whose
+-- reading is gauge.input at the needle positions gauge.output (the simulator's table); the
+-- panel's dial is printed linearly from low to high, so it gets (reading - low) / (high - low).
+local function rescaled(n, gauge, low, high, fb)
+  return function()
+    local v = A(n)
+    if not v then return fb and fb() or 0 end
+    return (interp(v, gauge.output, gauge.input) - low) / (high - low)
+  end
+end
+-- onCard(n): an HSI pointer that the simulator gives as a direction on the compass card
+-- (0 .. 1 for 0 .. 360 degrees, like the card itself, argument 34); the panel wants it as a
+-- clockwise turn from the lubber line, so the card's heading comes off.
+local HSI_CARD = 34
+local function onCard(n)
+  return function()
+    local v, h = A(n), A(HSI_CARD)
+    if not (v and h) then return 0 end
+    return (v - h) % 1
+  end
+end
+-- A number from three counter drums given as fractions of a turn (digit d = d / 10), the
+-- units drum turning continuously and each drum to its left rolling on while the one to its
+-- right passes from 9 to 0.
+local function drums(h, t, u)
+  u = (u * 10) % 10
+  local roll = u > 9 and u - 9 or 0
+  local tens = floor(t * 10 - roll + 0.5) % 10
+  local hundreds = floor(h * 10 - (tens == 9 and roll or 0) + 0.5) % 10
+  return hundreds * 100 + tens * 10 + u
+end
+
+-- The A-10C's needle tables of the engine gauges whose faces on the panel are printed
+-- linearly (mainpanel_init.lua: EngineLeftFanSpeed, engineTemperatureTenth..., APU_RPM).
+local FAN = { input = { 0, 25, 50, 75, 80, 85, 90, 95, 100 },
+              output = { 0, 1/8, 2/8, 3/8, 4/8, 5/8, 6/8, 7/8, 1 } }
+local ITT = { input = { 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100 },
+              output = { 0.005, 0.095, 0.183, 0.275, 0.365, 0.463, 0.560, 0.657, 0.759,
+                         0.855, 0.995 } }
+local APU_RPM = { input = { 0, 120 }, output = { 0, 1 } }
+
+------------------------------------------------------------------------------------------
+-- What the panel shows: every argument of every Panels function, in order, with the
+-- A-10C cockpit argument that carries it. "arg n" is GetDevice(0):get_argument_value(n).
+-- The panel's scales: needles as a fraction of their printed scale (0 at its start, 1 at its
+-- end), drums as a fraction of a turn (digit d = d / 10), compass directions as a clockwise
+-- fraction of a turn on the screen. ADIStatus comes last: it makes the panel repaint.
+
+local PANEL = {
+  { "FuelStatus", {
+    arg(88, 6000, function()     -- 1 left tank needle, lbs (arg 88: 0 .. 6000 lbs as 0 .. 1)
+      local e = FALLBACK.engine()
+      return e and tonumber(e.fuel_internal) and e.fuel_internal * 2.20462 / 2 or 0
+    end),
+    arg(89, 6000, function()     -- 2 right tank needle, lbs (arg 89, as 88); the panel's
+      local e = FALLBACK.engine()-- counter shows the sum of 1 and 2
+      return e and tonumber(e.fuel_internal) and e.fuel_internal * 2.20462 / 2 or 0
+    end),
+    arg(90), arg(91), arg(92),   -- 3 .. 5 the cockpit's totaliser drums (ten thousands,
+  } },                           --   thousands, hundreds); kept by the panel, not drawn
+  { "EngineStatus", {
+    rescaled(76, FAN, 0, 100),   -- 1 left fan speed, 0 .. 100 % (arg 76, non-linear)
+    rescaled(77, FAN, 0, 100),   -- 2 right fan speed (arg 77)
+    arg(84), arg(85),            -- 3, 4 left, right fuel flow, 0 .. 5000 pph (args 84, 85)
+    rescaled(70, ITT, 100, 1100, function()   -- 5 left ITT needle, 100 .. 1100 C (arg 70)
+      local t = pair(FALLBACK.engine(), "Temperature", "left")
+      return t and (t - 100) / 1000 or 0
+    end),
+    arg(71),                     -- 6 left ITT sub-dial, one turn per 100 C (arg 71)
+    rescaled(73, ITT, 100, 1100, function()   -- 7 right ITT needle (arg 73)
+      local t = pair(FALLBACK.engine(), "Temperature", "right")
+      return t and (t - 100) / 1000 or 0
+    end),
+    arg(74),                     -- 8 right ITT sub-dial (arg 74)
+    arg(78, 1, function()        -- 9 left core speed, 0 .. 100 % (arg 78)
+      local r = pair(FALLBACK.engine(), "RPM", "left")
+      return r and r / 100 or 0
+    end),
+    arg(80, 1, function()        -- 10 right core speed (arg 80)
+      local r = pair(FALLBACK.engine(), "RPM", "right")
+      return r and r / 100 or 0
+    end),
+    arg(82), arg(83),            -- 11, 12 left, right oil pressure, 0 .. 100 psi (args 82, 83)
+  } },
+  { "HSIdirections", {
+    function()                   -- 1 compass card: the heading (arg 34: 0 .. 360 deg as
+      local h = A(HSI_CARD)      --   0 .. 1) turns the card the other way
+      if h then return (-h) % 1 end
+      local me = FALLBACK.self()
+      return me and tonumber(me.Heading) and (-me.Heading / (2 * pi)) % 1 or 0
+    end,
+    onCard(33),                  -- 2 bearing pointer 1 (arg 33)
+    onCard(35),                  -- 3 bearing pointer 2 (arg 35)
+    onCard(47),                  -- 4 course arrow (arg 47); the course window shows 4 - 1
+    onCard(36),                  -- 5 heading marker (arg 36)
+    arg(41),                     -- 6 course deviation, -1 .. 1 to the outer dots (arg 41)
+    function()                   -- 7 range counter, nautical miles, from the drums of
+      local h, t, u = A(29), A(30), A(31)   -- hundreds, tens and units (args 29, 30, 31)
+      if not (h and t and u) then return 0 end
+      return drums(h, t, u)
+    end,
+    function()                   -- 8 flags: 1 TO, 2 FROM (args 42, 43), 4 range flag
+      local f = 0                --   (arg 32), 16 power-off flag (arg 40); 8 the course
+      if (A(42) or 0) > 0.5 then f = f + 1 end   --   flag: none in the A-10C's HSI
+      if (A(43) or 0) > 0.5 then f = f + 2 end
+      if (A(32) or 0) > 0.5 then f = f + 4 end
+      if (A(40) or 0) > 0.5 then f = f + 16 end
+      return f
+    end,
+  } },
+  { "APUStatus", {
+    rescaled(13, APU_RPM, 0, 100),   -- 1 APU speed, 0 .. 100 % (arg 13: 0 .. 120 % as 0 .. 1)
+    arg(14),                     -- 2 APU EGT, 0 .. 1000 C (arg 14)
+    arg(79), arg(81),            -- 3, 4 left, right core speed sub-dials, a turn per 10 %
+    arg(48, 1, function()        -- 5 airspeed needle (arg 48, the cockpit's own table)
+      local kt = (call(LoGetIndicatedAirSpeed) or 0) * 1.94384
+      return interp(kt, { 0, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550 },
+                    { 0, 0.048, 0.141, 0.238, 0.333, 0.425, 0.521, 0.616, 0.712, 0.807,
+                      0.902, 0.997 })
+    end),
+    arg(49),                     -- 6 airspeed tape, a turn per 100 kts (arg 49)
+  } },
+  { "AltimeterStatus", {
+    arg(51, 1, function()        -- 1 needle, a turn per 1000 ft (arg 51)
+      return ((call(LoGetAltitudeAboveSeaLevel) or 0) / 0.3048 % 1000) / 1000
+    end),
+    arg(52),                     -- 2 ten-thousands drum (arg 52); below 0.1 the panel
+    arg(53),                     --   hatches it; 3 thousands drum (arg 53)
+    arg(54),                     -- 4 hundreds drum (arg 54)
+    arg(59), arg(58), arg(57), arg(56),   -- 5 .. 8 pressure window, last digit to first
+    arg(12, 1, function()        -- 9 vertical speed needle (arg 12, the cockpit's table)
+      local fpm = (call(LoGetVerticalVelocity) or 0) * 196.85
+      return interp(fpm, { -6000, -2000, -1000, 1000, 2000, 6000 },
+                    { -1, -0.5, -0.29, 0.29, 0.5, 1 })
+    end),
+  } },
+  { "GearFlapStatus", {
+    lamp(660), lamp(659), lamp(661),   -- 1 .. 3 left, nose, right gear down-and-locked lamps
+    arg(653, 1.5),               -- 4 flaps, 1 = 20 deg (arg 653: 0 .. 20 deg as 0 .. 2/3)
+  } },
+  { "CautionFlags", {
+    lamp(540),                   -- 1 AOA indexer, downward chevron (high) (lamp 540)
+    lamp(541),                   -- 2 AOA indexer, ring (on speed) (lamp 541)
+    lamp(542),                   -- 3 AOA indexer, upward chevron (low) (lamp 542)
+    lamp(662),                   -- 4 GUN READY (lamp 662)
+    lamp(663),                   -- 5 STEERING ENGAGED, nosewheel steering (lamp 663)
+    lamp(730),                   -- 6 air refuelling READY (lamp 730)
+    lamp(731),                   -- 7 LATCHED (lamp 731)
+    lamp(732),                   -- 8 DISCONNECT (lamp 732)
+    lamp(664),                   -- 9 MARKER BEACON (lamp 664)
+    lamp(665),                   -- 10 CANOPY UNLOCKED (lamp 665)
+    arg(655),                    -- 11 landing and taxi light switch, 0 / 0.1 / 0.2 (arg 655)
+    arg(716),                    -- 12 gear handle, 1 down (arg 716)
+    lamp(654),                   -- 13 anti-skid switch, 1 on (arg 654)
+    lamp(737),                   -- 14 gear handle light (lamp 737)
+    lamp(404),                   -- 15 MASTER CAUTION (lamp 404)
+  } },
+  { "AccelStatus", {
+    arg(15), arg(902), arg(903), -- 1 load factor, 2 lowest, 3 highest (args 15, 902, 903)
+  } },
+  { "SAI_AOAstatus", {
+    arg(63, 1, function()        -- 1 standby pitch, nose up positive, 90 deg = 1 (arg 63)
+      local a = FALLBACK.attitude()
+      return a and a.pitch / (pi / 2) or 0
+    end),
+    function()                   -- 2 standby bank, LEFT wing down positive (arg 64 has
+      local v = A(64)            --   right wing down positive, 180 deg = 1)
+      if v then return -v end
+      local a = FALLBACK.attitude()
+      return a and -a.bank / pi or 0
+    end,
+    lamp(65),                    -- 3 standby OFF flag (arg 65)
+    lamp(55),                    -- 4 AOA OFF flag (arg 55)
+    arg(4),                      -- 5 angle of attack, 0 .. 30 units (arg 4)
+  } },
+}
+
+-- The attitude indicator, sent after everything else (it makes the panel repaint).
+local ADI = { "ADIStatus", {
+  arg(17, 1, function()          -- 1 pitch, nose up NEGATIVE, 90 deg = 1 (arg 17)
+    local a = FALLBACK.attitude()
+    return a and -a.pitch / (pi / 2) or 0
+  end),
+  function()                     -- 2 bank, right wing down positive, 180 deg = 1: arg 18
+    local v = A(18)              --   gives the bank 0 .. 360 deg as -1 .. 1, so level is -1
+    if v then
+      v = v + 1
+      if v >= 1 then v = v - 2 end
+      return v
+    end
+    local a = FALLBACK.attitude()
+    return a and a.bank / pi or 0
+  end,
+  arg(21), arg(20),              -- 3 pitch steering bar (arg 21), 4 bank steering bar (arg 20)
+  arg(27),                       -- 5 glide slope pointer (arg 27)
+  arg(24),                       -- 6 slip ball (arg 24)
+  arg(23),                       -- 7 turn needle (arg 23)
+  arg(25), arg(19), arg(26),     -- 8 attitude (OFF), 9 course, 10 glide slope flags
+} }
+
+-- The TACAN box and the own position (MiscParams): latitude and longitude in degrees,
+-- altitude in metres, ground speed in m/s (LoGetSelfData, LoGetVectorVelocity), the mode
+-- dial (arg 262: 0 OFF, 0.1 REC, 0.2 T/R, 0.3 A/A REC, 0.4 A/A T/R) and the channel from its
+-- wheels (tens arg 256, ones arg 257, 0.1 a detent).
+local TACAN_MODE, TACAN_TENS, TACAN_ONES = 262, 256, 257
+
+-- The radio boxes: the frequency from the radio device (get_frequency, Hz) and the two
+-- dials as detent numbers.
+local RADIOS = {
+  { device = 55, frq = "DisplayVHF1frq",   -- VHF AM (AN/ARC-186)
+    { "DisplayVHF1master", 135 },          --   frequency selection dial: EMER FM, EMER AM,
+    { "DisplayVHF1mode", 138 } },          --   MAN, PRE; mode dial: OFF, TR, DF
+  { device = 56, frq = "DisplayVHF2frq",   -- VHF FM (AN/ARC-186)
+    { "DisplayVHF2master", 149 }, { "DisplayVHF2mode", 152 } },
+  { device = 54, frq = "DisplayUHFfrq",    -- UHF (AN/ARC-164)
+    { "DisplayUHFmaster", 168 },           --   function dial: OFF, MAIN, BOTH, ADF
+    { "DisplayUHFmode", 167 } },           --   mode dial: MNL, PRESET, GRD
+}
+
+-- The caution light panel: lamps 480 .. 527, lamp by lamp.
+local CAUTION_FIRST, CAUTION_LAST = 480, 527
+
+-- What the radio boxes and knobs hand back (nil: nothing is done with it). The frequencies
+-- go to the radios; for the others write a function with your aircraft's clickable commands,
+-- e.g. GetHdgBug = function(turns) <device 45, the HSI heading knob, arg 45> end.
+local function device(n)
+  local ok, d = pcall(GetDevice, n)
+  if ok then return d end
+end
+local function setFrequency(n, hz)
+  local d = device(n)
+  if d then pcall(d.set_frequency, d, hz) end
 end
 local HANDBACK = {
-  { "GetBox1Data", 0, function(hz) setFrequency(RADIO.vhf1, hz) end },
-  { "GetBox2Data", 0, function(hz) setFrequency(RADIO.uhf, hz) end },
+  { "GetBox1Data", 0, function(hz) setFrequency(55, hz) end },
+  { "GetBox2Data", 0, function(hz) setFrequency(54, hz) end },
   { "GetBox1master", -1, nil }, { "GetBox2master", -1, nil }, { "GetBox2mode", -1, nil },
   { "GetCrsDev", 0, nil }, { "GetHdgBug", 0, nil }, { "GetAltimeter", 0, nil },
   { "GetTACANmode", 3, nil }, { "GetTACANchan", 3, nil }, { "GetTestValue", 0, nil },
 }
 
 ------------------------------------------------------------------------------------------
+-- Sending to the panel
 
-local P              -- the module's table Panels, once loaded
-local cockpit        -- GetDevice(0) of this cycle, and its get_argument_value
-local getArg
-local nextCycle, nextEntities = 0, 0
-local shown = {}     -- radio read-outs last sent
-local previous = {
-  start = LuaExportStart, after = LuaExportAfterNextFrame, stop = LuaExportStop,
-}
+local P                  -- the module's table Panels while the panel runs
+local failedOnce = false -- the failed load has been written to dcs.log
+local nextCycle = 0
+local shown = {}         -- radio read-outs last sent
+local values = {}        -- the arguments of one call
 
 local function note(text)
-  if log and log.write then pcall(log.write, "TORMIKADE", log.INFO, text) end
-end
-
--- f(...) when it exists and does not fail; nil otherwise.
-local function call(f, ...)
-  if type(f) ~= "function" then return nil end
-  local r = { pcall(f, ...) }
-  if not r[1] then return nil end
-  return unpack(r, 2)
-end
-
--- A cockpit argument, or fallback (or 0) when it has no number or cannot be read.
-local function get(name, fallback)
-  local n = ARG[name]
-  if n and cockpit then
-    local ok, v = pcall(getArg, cockpit, n)
-    if ok and type(v) == "number" then return v end
+  if type(log) == "table" and type(log.write) == "function" then
+    pcall(log.write, "TORMIKADE", log.INFO, text)
   end
-  return fallback or 0
 end
-local function lamp(n)
-  if not (n and cockpit) then return 0 end
-  local ok, v = pcall(getArg, cockpit, n)
-  return (ok and type(v) == "number" and v > 0.5) and 1 or 0
+-- A trouble is written once (and to Brasselin.log while the panel runs), not every frame.
+local warned, warnings = {}, 0
+local function warn(text)
+  if warned[text] or warnings >= 50 then return end
+  warned[text], warnings = true, warnings + 1
+  note(text)
+  if P then pcall(P.Protocol, CONFIG.logCategory, text) end
 end
-local function flag(name) return lamp(ARG[name]) end
 
-local function clamp(x, lo, hi) return x < lo and lo or (x > hi and hi or x) end
-local function pair(t, side) return type(t) == "table" and tonumber(t[side]) or nil end
+local function send(entry)
+  local getters = entry[2]
+  local n = #getters
+  for i = 1, n do values[i] = getters[i]() end
+  P[entry[1]](unpack(values, 1, n))
+end
 
 local function showRadio(fn, value)
   if value == nil or shown[fn] == value then return end
@@ -154,156 +405,280 @@ local function showRadio(fn, value)
   P[fn](value)
 end
 
-local function radioFrequency(device)
-  local hz = deviceCall(device, "get_frequency")
-  return type(hz) == "number" and hz > 0 and math.floor(hz + 0.5) or nil
+local function frequency(n)
+  local d = device(n)
+  if not d then return nil end
+  local ok, hz = pcall(d.get_frequency, d)
+  return ok and type(hz) == "number" and hz > 0 and floor(hz + 0.5) or nil
 end
 
-local function reportEntities(t, selfId)
-  local objects = call(LoGetWorldObjects)
-  if type(objects) ~= "table" then return end
-  local slot = 0
-  for id, o in pairs(objects) do
-    if slot >= CONFIG.maxEntities then break end
-    local lla = type(o) == "table" and o.LatLongAlt
-    if id ~= selfId and type(lla) == "table" and lla.Lat and lla.Long then
-      slot = slot + 1
-      P.EntityPosRep(slot, t, lla.Lat, lla.Long, lla.Alt or 0, o.Heading or 0, 0, 0,
-                     tostring(o.UnitName or o.Name or id), tonumber(id) or 0)
+local function ownPosition()
+  local me = FALLBACK.self()
+  local lla = type(me) == "table" and me.LatLongAlt
+  if type(lla) == "table" and tonumber(lla.Lat) and tonumber(lla.Long) then
+    return me, lla
+  end
+end
+
+local function groundSpeed()
+  local v = call(LoGetVectorVelocity)
+  if type(v) ~= "table" then return 0 end
+  return sqrt((tonumber(v.x) or 0) ^ 2 + (tonumber(v.z) or 0) ^ 2)
+end
+
+local function cycle(t)
+  for k in pairs(cache) do cache[k] = nil end
+  cockpit, readArg = nil, nil
+  local dev = device(0)
+  local ok, method = pcall(function() return dev and dev.get_argument_value end)
+  if ok and method then cockpit, readArg = dev, method end
+
+  for _, r in ipairs(RADIOS) do
+    showRadio(r.frq, frequency(r.device))
+    for i = 1, #r do
+      if A(r[i][2]) then showRadio(r[i][1], floor(A(r[i][2]) * 10 + 0.5)) end
     end
   end
-  P.RepNbrEntityPosRep(slot)
+
+  for i = 1, #PANEL do send(PANEL[i]) end
+
+  local me, lla = ownPosition()
+  local gs = groundSpeed()
+  if lla then
+    P.MiscParams(lla.Lat, lla.Long, tonumber(lla.Alt) or 0, gs, A(TACAN_MODE) or 0,
+                 floor((A(TACAN_TENS) or 0) * 10 + 0.5) * 10
+                 + floor((A(TACAN_ONES) or 0) * 10 + 0.5) % 10)
+    P.OwnShipPosRep(t, lla.Lat, lla.Long, tonumber(lla.Alt) or 0, tonumber(me.Heading) or 0,
+                    gs, 0, tonumber(call(LoGetPlayerPlaneId)) or 0)
+  end
+  P.ClockTime((call(LoGetMissionStartTime) or 0) + t)
+  for n = CAUTION_FIRST, CAUTION_LAST do P.SetCautionPanel((A(n) or 0) > 0.5 and 1 or 0, n) end
+
+  send(ADI)
 end
 
-local function cycle()
-  cockpit, getArg = nil, nil
-  local okDev, dev, method = pcall(function()
-    local d = GetDevice(0)
-    return d, d and d.get_argument_value
-  end)
-  if okDev and dev and method then cockpit, getArg = dev, method end
-  local t = call(LoGetModelTime) or 0
-  local me = call(LoGetSelfData)
-  local engine = call(LoGetEngineInfo)
+------------------------------------------------------------------------------------------
+-- The other objects for the tactical display: units (LoGetWorldObjects()) and weapons in
+-- flight (LoGetWorldObjects("ballistic")), each with its type name (the object's Name). An
+-- object keeps its report slot for as long as it is reported; a slot whose object has gone
+-- is cleared (a report with id 0, which the panel does not draw) and given to the next new
+-- object. Slot 0 is the own aircraft. The count sent covers the highest slot in use.
 
-  -- What the radio boxes and knobs hand back first, then the panel's values.
+local slotOf = {}        -- object id -> slot
+local idIn = {}          -- slot -> object id
+local lowestFree = 1     -- no free slot below this
+local highest = 0        -- highest slot in use
+local inRange = {}       -- scratch tables of one report
+local fresh = {}
+local seenIds = {}
+
+local function resetSlots()
+  slotOf, idIn, lowestFree, highest = {}, {}, 1, 0
+end
+
+local function freeSlot(slot)
+  slotOf[idIn[slot]] = nil
+  idIn[slot] = nil
+  if slot < lowestFree then lowestFree = slot end
+end
+
+local function takeSlot(id)
+  for s = lowestFree, CONFIG.maxSlots do
+    if idIn[s] == nil then
+      idIn[s], slotOf[id] = id, s
+      lowestFree = s + 1
+      if s > highest then highest = s end
+      return s
+    end
+  end
+end
+
+local function byDistance(a, b)
+  if a.d ~= b.d then return a.d < b.d end
+  return a.id < b.id
+end
+
+-- Adds the objects of one list that lie within range: those with a slot to inRange, new
+-- ones to fresh (at most limit of them).
+local function collect(objects, selfId, lat0, lon0, weapon)
+  if type(objects) ~= "table" then return end
+  local kx = 111320 * cos(lat0 * pi / 180)
+  local range2 = CONFIG.entityRange * CONFIG.entityRange
+  for id, o in pairs(objects) do
+    local lla = type(o) == "table" and o.LatLongAlt
+    id = tonumber(id)
+    if id and id ~= selfId and not seenIds[id] and type(lla) == "table" then
+      local lat, lon = tonumber(lla.Lat), tonumber(lla.Long)
+      if lat and lon then
+        local dx, dy = (lon - lon0) * kx, (lat - lat0) * 110574
+        local d2 = dx * dx + dy * dy
+        if d2 <= range2 then
+          seenIds[id] = true
+          local e = { id = id, o = o, lat = lat, lon = lon, d = d2, weapon = weapon }
+          if slotOf[id] then inRange[#inRange + 1] = e else fresh[#fresh + 1] = e end
+        end
+      end
+    end
+  end
+end
+
+local function reportEntities(t)
+  local me, lla = ownPosition()
+  if not lla then return end
+  local selfId = tonumber(call(LoGetPlayerPlaneId))
+  for k in pairs(seenIds) do seenIds[k] = nil end
+  for i = #inRange, 1, -1 do inRange[i] = nil end
+  for i = #fresh, 1, -1 do fresh[i] = nil end
+
+  collect(call(LoGetWorldObjects), selfId, lla.Lat, lla.Long, false)
+  if CONFIG.weapons then
+    collect(call(LoGetWorldObjects, "ballistic"), selfId, lla.Lat, lla.Long, true)
+  end
+
+  -- Objects gone (or out of range) give their slot back; the panel forgets them.
+  for slot, id in pairs(idIn) do
+    if not seenIds[id] then
+      freeSlot(slot)
+      P.EntityPosRep(slot, t, 0, 0, 0, 0, 0, 0, "-", 0)
+    end
+  end
+  -- New objects, the nearest first; maxWeapons of the slots are kept for weapons.
+  if #fresh > 1 then table.sort(fresh, byDistance) end
+  local units, weapons = 0, 0
+  for _, e in ipairs(inRange) do
+    if e.weapon then weapons = weapons + 1 else units = units + 1 end
+  end
+  local unitSlots = CONFIG.weapons and CONFIG.maxSlots - CONFIG.maxWeapons or CONFIG.maxSlots
+  for _, e in ipairs(fresh) do
+    local room
+    if e.weapon then room = weapons < CONFIG.maxWeapons else room = units < unitSlots end
+    if room and takeSlot(e.id) then
+      inRange[#inRange + 1] = e
+      if e.weapon then weapons = weapons + 1 else units = units + 1 end
+    end
+  end
+  -- The count covers the highest slot still in use.
+  while highest > 0 and idIn[highest] == nil do highest = highest - 1 end
+
+  for _, e in ipairs(inRange) do
+    local o = e.o
+    P.EntityPosRep(slotOf[e.id], t, e.lat, e.lon, tonumber(o.LatLongAlt.Alt) or 0,
+                   tonumber(o.Heading) or 0, 0, 0, tostring(o.Name or "?"), e.id)
+  end
+  P.RepNbrEntityPosRep(highest + 1)
+end
+
+TormikadeExport.slots = function() return slotOf, highest end
+
+------------------------------------------------------------------------------------------
+-- The export handlers, chained to those installed before this script.
+
+local previous = {
+  start = LuaExportStart, before = LuaExportBeforeNextFrame,
+  after = LuaExportAfterNextFrame, stop = LuaExportStop,
+  activity = LuaExportActivityNextEvent,
+}
+local pathAdded = false  -- package.cpath holds our folders
+local theirNext = nil    -- the time their LuaExportActivityNextEvent asked for; false: ended
+local nextEntities = 0
+
+-- Our part under pcall, then theirs; an error of theirs is raised again afterwards.
+local function chained(ours, theirs, ...)
+  local ok, err = pcall(ours, ...)
+  if not ok then warn("Export.lua: " .. tostring(err)) end
+  if type(theirs) == "function" then return theirs(...) end
+end
+
+local function start()
+  P = nil
+  nextCycle, nextEntities, shown = 0, 0, {}
+  resetSlots()
+  if not pathAdded then
+    pathAdded = true
+    package.cpath = package.cpath .. ";" .. (lfs and lfs.writedir and
+                    (tostring(call(lfs.writedir) or "") .. "Config\\Export\\?.dll;") or "")
+                    .. ".\\Config\\Export\\?.dll"
+  end
+  package.loaded.Tormikade = nil   -- a new mission starts the module anew
+  local ok, result = pcall(require, "Tormikade")
+  if ok and type(result) ~= "table" then result = Panels end
+  if ok and type(result) == "table" then
+    P = result
+    local cwd = lfs and lfs.currentdir and call(lfs.currentdir) or "?"
+    note("panel loaded; Brasselin.ini and Brasselin.log in " .. tostring(cwd) .. "\\Config\\Export")
+    P.Protocol(CONFIG.logCategory, "Export.lua: started")
+  elseif not failedOnce then
+    failedOnce = true
+    note("Tormikade.dll not loaded, the panel stays off: " .. tostring(result))
+  end
+end
+
+local function handBack()
+  if not P then return end
   for _, h in ipairs(HANDBACK) do
     local v = P[h[1]]()
     if v ~= nil and v ~= h[2] and h[3] then pcall(h[3], v) end
   end
-
-  showRadio("DisplayVHF1frq", radioFrequency(RADIO.vhf1))
-  showRadio("DisplayVHF2frq", radioFrequency(RADIO.vhf2))
-  showRadio("DisplayUHFfrq", radioFrequency(RADIO.uhf))
-  for _, r in ipairs(RADIO_SWITCHES) do  -- switch positions 0.0, 0.1, ... as 0, 1, ...
-    if ARG[r[2]] then showRadio(r[1], math.floor(get(r[2]) * 10 + 0.5)) end
-  end
-
-  -- Fall-backs from the export functions, for cockpits without these arguments.
-  local rpm = engine and engine.RPM
-  local temp = engine and engine.Temperature
-  local internalLbs = ((engine and tonumber(engine.fuel_internal)) or 0) * 2.20462
-  local ias = (call(LoGetIndicatedAirSpeed) or 0) * 1.94384
-  local altFt = (call(LoGetAltitudeAboveSeaLevel) or 0) / 0.3048
-  local vsFpm = (call(LoGetVerticalVelocity) or 0) * 196.85
-  local pitch, bank = call(LoGetADIPitchBankYaw)
-  pitch, bank = tonumber(pitch) or 0, tonumber(bank) or 0
-
-  P.FuelStatus(ARG.leftTank and get("leftTank") * CONFIG.tankFullScaleLbs or internalLbs / 2,
-               ARG.rightTank and get("rightTank") * CONFIG.tankFullScaleLbs or internalLbs / 2,
-               get("fuelDrum10000"), get("fuelDrum1000"), get("fuelDrum100"))
-  P.EngineStatus(get("leftFan"), get("rightFan"), get("leftFuelFlow"), get("rightFuelFlow"),
-                 get("leftItt", (pair(temp, "left") or 0) / 1100), get("leftIttSub"),
-                 get("rightItt", (pair(temp, "right") or 0) / 1100), get("rightIttSub"),
-                 get("leftCore", (pair(rpm, "left") or 0) / 100),
-                 get("rightCore", (pair(rpm, "right") or 0) / 100),
-                 get("leftOil"), get("rightOil"))
-  local heading = (me and tonumber(me.Heading)) or 0
-  P.HSIdirections(get("hsiHeading", heading / (2 * math.pi)), get("hsiBearing1"),
-                  get("hsiBearing2"), get("hsiHeadingBug"), get("hsiCourse"),
-                  get("hsiDeviation"), get("hsiToFrom"),
-                  flag("hsiPowerFlag") + 2 * flag("hsiRangeFlag") + 4 * flag("hsiBearingFlag"))
-  P.APUStatus(get("apuRpm"), get("apuEgt"), get("leftCoreSub"), get("rightCoreSub"),
-              get("airspeedNeedle", clamp(ias / 550, 0, 1)),
-              get("airspeedTape", (ias % 100) / 100))
-  P.AltimeterStatus(get("alt100Needle", (altFt % 1000) / 1000), get("altFlag"),
-                    get("altDrum10000", (altFt / 10000 % 10) / 10),
-                    get("altDrum1000", (altFt / 1000 % 10) / 10),
-                    get("altDrum100", (altFt / 100 % 10) / 10),
-                    get("pressDrum1"), get("pressDrum2"), get("pressDrum3"),
-                    get("vvi", clamp(vsFpm / 6000, -1, 1)))
-  P.GearFlapStatus(flag("gearLeft"), flag("gearNose"), flag("gearRight"), get("flaps"))
-  local c = {}
-  for i = 1, 10 do c[i] = lamp(ARG.caution[i]) end
-  P.CautionFlags(c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10],
-                 get("hydLeft"), get("hydRight"), flag("caution13"), flag("caution14"),
-                 flag("caution15"))
-  local lla = me and me.LatLongAlt
-  local vel = call(LoGetVectorVelocity)
-  local gs = type(vel) == "table" and math.sqrt((vel.x or 0) ^ 2 + (vel.z or 0) ^ 2) or 0
-  if type(lla) == "table" and lla.Lat and lla.Long then
-    P.MiscParams(lla.Lat, lla.Long, lla.Alt or 0, gs, get("tacanMode"),
-                 math.floor(get("tacanChannel") + 0.5))
-  end
-  P.AccelStatus(get("accel"), get("accelMin"), get("accelMax"))
-  P.SAI_AOAstatus(get("saiPitch", pitch / (math.pi / 2)), get("saiBank", bank / math.pi),
-                  flag("saiFlag"), flag("aoaFlag"), get("aoa"))
-  P.ClockTime((call(LoGetMissionStartTime) or 0) + t)
-  for n = CAUTION_FIRST, CAUTION_LAST do P.SetCautionPanel(lamp(n), n) end
-
-  if type(lla) == "table" and lla.Lat and lla.Long then
-    local selfId = call(LoGetPlayerPlaneId)
-    P.OwnShipPosRep(t, lla.Lat, lla.Long, lla.Alt or 0, heading, gs, 0, tonumber(selfId) or 0)
-    if CONFIG.entityInterval > 0 and t >= nextEntities then
-      nextEntities = t + CONFIG.entityInterval
-      reportEntities(t, selfId)
-    end
-  end
-
-  -- Last: the attitude indicator, which makes the panel repaint what changed.
-  P.ADIStatus(get("adiPitch", pitch / (math.pi / 2)), get("adiBank", bank / math.pi),
-              get("adiPitchSteer"), get("adiBankSteer"), get("adiGlideSlope"),
-              get("adiSlip"), get("adiTurn"), get("adiAttFlag"), get("adiCrsFlag"),
-              get("adiGsFlag"))
 end
 
-function LuaExportStart()
-  package.cpath = package.cpath .. ";" .. (lfs and lfs.writedir and
-                  (lfs.writedir() .. "Config\\Export\\?.dll;") or "") .. ".\\Config\\Export\\?.dll"
-  local ok, result = pcall(require, "Tormikade")
-  if ok and type(Panels) == "table" then
-    P = Panels
-    local cwd = lfs and lfs.currentdir and call(lfs.currentdir) or "?"
-    note("panel loaded; Brasselin.ini and Brasselin.log in " .. tostring(cwd) .. "\\Config\\Export")
-    P.Protocol(CONFIG.logCategory, "Export.lua: started")
-    nextCycle, nextEntities, shown = 0, 0, {}
-  else
-    note("Tormikade.dll not loaded: " .. tostring(result))
+local function afterFrame()
+  if not P then return end
+  local t = call(LoGetModelTime) or 0
+  if t < nextCycle then return end
+  nextCycle = t + CONFIG.interval
+  local ok, err = pcall(cycle, t)
+  if not ok then
+    nextCycle = t + 1  -- try again in a second rather than every frame
+    error(err, 0)
   end
-  if previous.start then previous.start() end
 end
 
-function LuaExportAfterNextFrame()
-  if P then
-    local t = call(LoGetModelTime) or 0
-    if t >= nextCycle then
-      nextCycle = t + CONFIG.interval
-      local ok, err = pcall(cycle)
-      if not ok then
-        note("cycle failed: " .. tostring(err))
-        pcall(P.Protocol, CONFIG.logCategory, "Export.lua: " .. tostring(err))
-        nextCycle = t + 1  -- try again in a second rather than every frame
-      end
-    end
-  end
-  if previous.after then previous.after() end
-end
-
-function LuaExportStop()
+local function stop()
   if P then
     pcall(P.Protocol, CONFIG.logCategory, "Export.lua: stopped")
     pcall(P.EOapp)
     P = nil
   end
-  if previous.stop then previous.stop() end
+  resetSlots()
+end
+
+function LuaExportStart(...)
+  theirNext = nil
+  return chained(start, previous.start, ...)
+end
+
+function LuaExportBeforeNextFrame(...)
+  return chained(handBack, previous.before, ...)
+end
+
+function LuaExportAfterNextFrame(...)
+  return chained(afterFrame, previous.after, ...)
+end
+
+function LuaExportStop(...)
+  return chained(stop, previous.stop, ...)
+end
+
+function LuaExportActivityNextEvent(t)
+  local mine = nil
+  if P and CONFIG.entityInterval > 0 then
+    if t >= nextEntities then
+      nextEntities = t + CONFIG.entityInterval
+      local ok, err = pcall(reportEntities, t)
+      if not ok then warn("Export.lua: " .. tostring(err)) end
+    end
+    mine = nextEntities
+  end
+  if previous.activity and theirNext ~= false and (theirNext == nil or t >= theirNext) then
+    local ok, r = pcall(previous.activity, t)
+    if ok and type(r) == "number" and r > t then
+      theirNext = r
+    else
+      theirNext = false  -- their activity has ended (asked for no later time, or failed)
+      if not ok then warn("export activity of another tool failed: " .. tostring(r)) end
+    end
+  end
+  local soonest = mine
+  if theirNext and (not soonest or theirNext < soonest) then soonest = theirNext end
+  return soonest or t
 end

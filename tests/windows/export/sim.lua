@@ -1,0 +1,162 @@
+-- A simulated export environment for demo/Export.lua: the export functions the script uses,
+-- a cockpit device with known argument values, radio devices, object lists that the test
+-- changes, another tool's export handlers that count their calls, and a recording stand-in
+-- for the module's table Panels.
+--
+--   local Sim = dofile(path .. "sim.lua")
+--   local sim = Sim.new{ script = path_of_Export_lua, panels = "record" | "none" | "dll",
+--                        other = true }     -- other tool's handlers installed before us
+--   sim:start(); sim:frame(); sim:activity(); sim:stop()
+local Sim = {}
+Sim.__index = Sim
+
+local HANDLERS = { "LuaExportStart", "LuaExportBeforeNextFrame", "LuaExportAfterNextFrame",
+                   "LuaExportStop", "LuaExportActivityNextEvent" }
+
+-- The recording stand-in for Panels: every call is kept in order with its arguments;
+-- calls[name] holds the arguments of the latest call, lamps[index] the latest
+-- SetCautionPanel state per lamp. fail[name] = true makes that function raise an error.
+local function recorder()
+  local r = { order = {}, calls = {}, count = {}, lamps = {}, entities = {}, fail = {} }
+  local panels = {}
+  setmetatable(panels, { __index = function(_, name)
+    return function(...)
+      if r.fail[name] then error("stand-in " .. name .. " fails on purpose") end
+      local a = { n = select("#", ...), ... }
+      r.order[#r.order + 1] = name
+      r.calls[name] = a
+      r.count[name] = (r.count[name] or 0) + 1
+      if name == "SetCautionPanel" then r.lamps[a[2]] = a[1] end
+      if name == "EntityPosRep" then
+        r.entities[#r.entities + 1] = a
+        return (type(a[9]) == "string" and a[9] ~= "") and 1 or 0
+      end
+      if name:sub(1, 3) == "Get" then
+        local defaults = { GetBox1master = -1, GetBox2master = -1, GetBox2mode = -1,
+                           GetTACANmode = 3, GetTACANchan = 3 }
+        return defaults[name] or 0
+      end
+    end
+  end })
+  r.panels = panels
+  return r
+end
+
+-- Another tool's handlers: each counts its calls; its activity asks for t + period.
+local function otherTool(sim)
+  local o = { count = {}, period = 5, activityEnds = false, fail = {} }
+  for _, h in ipairs(HANDLERS) do o.count[h] = 0 end
+  local function counted(name, f)
+    return function(...)
+      o.count[name] = o.count[name] + 1
+      if o.fail[name] then error("other tool's " .. name .. " fails on purpose") end
+      if f then return f(...) end
+    end
+  end
+  LuaExportStart = counted("LuaExportStart")
+  LuaExportBeforeNextFrame = counted("LuaExportBeforeNextFrame")
+  LuaExportAfterNextFrame = counted("LuaExportAfterNextFrame")
+  LuaExportStop = counted("LuaExportStop")
+  LuaExportActivityNextEvent = counted("LuaExportActivityNextEvent", function(t)
+    o.lastActivity = t
+    if o.activityEnds then return t end
+    return t + o.period
+  end)
+  return o
+end
+
+function Sim.new(opts)
+  local sim = setmetatable({}, Sim)
+  sim.t = 0
+  sim.args = {}              -- cockpit arguments; an argument not set reads 0
+  sim.frequencies = { [54] = 251000000, [55] = 124525000, [56] = 30000000 }
+  sim.set = {}               -- frequencies set through set_frequency, per device
+  sim.units, sim.ballistic = {}, {}
+  sim.selfId = 1
+  sim.self = { Name = "A-10C", LatLongAlt = { Lat = 43.44, Long = 39.92, Alt = 500 },
+               Heading = 1.0, Pitch = 0, Bank = 0 }
+  sim.logLines = {}
+  sim.requires = 0
+
+  -- Fresh globals: no handlers, no copy of our script loaded yet.
+  for _, h in ipairs(HANDLERS) do _G[h] = nil end
+  TormikadeExport = nil
+  Panels = nil
+  package.loaded.Tormikade = nil
+  package.preload.Tormikade = nil
+
+  local cockpit = { get_argument_value = function(_, n) return sim.args[n] or 0 end }
+  local radios = {}
+  for n in pairs(sim.frequencies) do
+    radios[n] = {
+      get_frequency = function() return sim.frequencies[n] end,
+      set_frequency = function(_, hz) sim.set[n] = hz end,
+    }
+  end
+  GetDevice = function(n)
+    if n == 0 then return cockpit end
+    return radios[n]
+  end
+  LoGetModelTime = function() return sim.t end
+  LoGetMissionStartTime = function() return 36000 end
+  LoGetSelfData = function() return sim.self end
+  LoGetPlayerPlaneId = function() return sim.selfId end
+  LoGetVectorVelocity = function() return { x = 30, y = 0, z = 40 } end
+  LoGetWorldObjects = function(kind)
+    if kind == nil or kind == "units" then return sim.units end
+    if kind == "ballistic" then return sim.ballistic end
+    return {}
+  end
+  log = { INFO = 2, write = function(_, _, text) sim.logLines[#sim.logLines + 1] = text end }
+  lfs = { writedir = function() return "Saved Games\\DCS\\" end,
+          currentdir = function() return "." end }
+
+  if opts.panels == "record" then
+    sim.rec = recorder()
+    package.preload.Tormikade = function()
+      sim.requires = sim.requires + 1
+      Panels = sim.rec.panels
+      return sim.rec.panels
+    end
+  elseif opts.panels == "none" then
+    package.cpath = ".\\no such folder\\?.dll"   -- nowhere to find the module
+  end
+  if opts.other then sim.other = otherTool(sim) end
+
+  local chunk = assert(loadfile(opts.script))
+  chunk()
+  return sim
+end
+
+-- One object for the lists: id, type name, position offset north and east in metres.
+function Sim:object(name, north, east, extra)
+  local o = { Name = name, UnitName = name .. " unit name", Heading = 0.5,
+              LatLongAlt = { Lat = self.self.LatLongAlt.Lat + north / 110574,
+                             Long = self.self.LatLongAlt.Long
+                                    + east / (111320 * math.cos(math.rad(self.self.LatLongAlt.Lat))),
+                             Alt = 1000 } }
+  for k, v in pairs(extra or {}) do o[k] = v end
+  return o
+end
+
+function Sim:start() return LuaExportStart() end
+function Sim:stop() return LuaExportStop() end
+function Sim:activity() return LuaExportActivityNextEvent(self.t) end
+
+-- One simulator frame: before and after the frame, dt seconds on.
+function Sim:frame(dt)
+  LuaExportBeforeNextFrame()
+  LuaExportAfterNextFrame()
+  self.t = self.t + (dt or 0.02)
+end
+
+-- The recorded calls of the next frame only.
+function Sim:cycle()
+  if self.rec then
+    self.rec.order, self.rec.calls, self.rec.count, self.rec.lamps = {}, {}, {}, {}
+  end
+  self:frame()
+  return self.rec
+end
+
+return Sim

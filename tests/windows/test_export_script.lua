@@ -1,0 +1,471 @@
+-- The pilot's export script demo/Export.lua in a simulated export environment
+-- (tests/windows/export/sim.lua): what each Panels function receives from the cockpit, the
+-- objects of the tactical display and their report slots, the chaining of the other tools'
+-- handlers, two missions in a row, no DLL at all, the real DLL, and the cost of a cycle.
+local T = dofile("check.lua")
+
+-- The checkout: searched upwards from the working folder (build/wintests/<name>/).
+local function find_top()
+  local up = ""
+  for _ = 1, 8 do
+    up = up .. "..\\"
+    local f = io.open(up .. "demo\\Export.lua", "rb")
+    if f then
+      f:close()
+      return up
+    end
+  end
+  error("demo\\Export.lua not found above the working folder")
+end
+local TOP = find_top()
+local SCRIPT = TOP .. "demo\\Export.lua"
+local Sim = dofile(TOP .. "tests\\windows\\export\\sim.lua")
+local CPATH = package.cpath
+
+local function near(actual, expected, what)
+  if type(actual) ~= "number" or math.abs(actual - expected) > 1e-6 then
+    T.fail(what .. ": got " .. T.show(actual) .. ", expected " .. T.show(expected))
+  end
+end
+
+---------------------------------------------------------------------------------------------
+-- The mapping: set cockpit arguments to known values, run one cycle, check the argument of
+-- the Panels call. { function, argument position, { [cockpit arg] = value, ... }, expected }
+
+local CASES = {
+  { "FuelStatus", 1, { [88] = 0.5 }, 3000 },
+  { "FuelStatus", 2, { [89] = 0.25 }, 1500 },
+  { "FuelStatus", 3, { [90] = 0.3 }, 0.3 },
+  { "FuelStatus", 4, { [91] = 0.4 }, 0.4 },
+  { "FuelStatus", 5, { [92] = 0.6 }, 0.6 },
+  { "EngineStatus", 1, { [76] = 3 / 8 }, 0.75 },        -- 75 % on the linear face
+  { "EngineStatus", 1, { [76] = 5 / 8 }, 0.85 },
+  { "EngineStatus", 2, { [77] = 0.5 }, 0.80 },
+  { "EngineStatus", 3, { [84] = 0.4 }, 0.4 },
+  { "EngineStatus", 4, { [85] = 0.45 }, 0.45 },
+  { "EngineStatus", 5, { [70] = 0.365 }, 0.4 },          -- 500 C on the 100 .. 1100 face
+  { "EngineStatus", 6, { [71] = 0.3 }, 0.3 },
+  { "EngineStatus", 7, { [73] = 0.995 }, 1.0 },          -- 1100 C
+  { "EngineStatus", 8, { [74] = 0.7 }, 0.7 },
+  { "EngineStatus", 9, { [78] = 0.6 }, 0.6 },
+  { "EngineStatus", 10, { [80] = 0.65 }, 0.65 },
+  { "EngineStatus", 11, { [82] = 0.55 }, 0.55 },
+  { "EngineStatus", 12, { [83] = 0.45 }, 0.45 },
+  { "HSIdirections", 1, { [34] = 0.25 }, 0.75 },         -- heading 090: card turned back
+  { "HSIdirections", 2, { [33] = 0.3 }, 0.3 },
+  { "HSIdirections", 2, { [33] = 0.3, [34] = 0.25 }, 0.05 },
+  { "HSIdirections", 3, { [35] = 0.4, [34] = 0.5 }, 0.9 },
+  { "HSIdirections", 4, { [47] = 0.1 }, 0.1 },           -- course arrow, not the marker
+  { "HSIdirections", 4, { [36] = 0.2 }, 0 },
+  { "HSIdirections", 5, { [36] = 0.2 }, 0.2 },           -- heading marker
+  { "HSIdirections", 5, { [47] = 0.1 }, 0 },
+  { "HSIdirections", 6, { [41] = -0.5 }, -0.5 },
+  { "HSIdirections", 7, { [29] = 0.1, [30] = 0.2, [31] = 0.55 }, 125.5 },
+  { "HSIdirections", 7, { [42] = 1 }, 0 },               -- TO/FROM is not the range
+  { "HSIdirections", 8, { [42] = 1 }, 1 },
+  { "HSIdirections", 8, { [43] = 1 }, 2 },
+  { "HSIdirections", 8, { [32] = 1 }, 4 },
+  { "HSIdirections", 8, { [40] = 1 }, 16 },
+  { "APUStatus", 1, { [13] = 0.5 }, 0.6 },               -- 60 % of the 0 .. 100 % face
+  { "APUStatus", 2, { [14] = 0.35 }, 0.35 },
+  { "APUStatus", 3, { [79] = 0.25 }, 0.25 },
+  { "APUStatus", 4, { [81] = 0.75 }, 0.75 },
+  { "APUStatus", 5, { [48] = 0.333 }, 0.333 },
+  { "APUStatus", 6, { [49] = 0.42 }, 0.42 },
+  { "AltimeterStatus", 1, { [51] = 0.25 }, 0.25 },
+  { "AltimeterStatus", 2, { [52] = 0.1 }, 0.1 },         -- ten thousands (hatch below 0.1)
+  { "AltimeterStatus", 2, { [53] = 0.2 }, 0 },
+  { "AltimeterStatus", 3, { [53] = 0.2 }, 0.2 },         -- thousands
+  { "AltimeterStatus", 4, { [54] = 0.3 }, 0.3 },         -- hundreds
+  { "AltimeterStatus", 5, { [59] = 0.2 }, 0.2 },         -- 29.92: last digit 2
+  { "AltimeterStatus", 6, { [58] = 0.9 }, 0.9 },
+  { "AltimeterStatus", 7, { [57] = 0.8 }, 0.8 },
+  { "AltimeterStatus", 8, { [56] = 0.2 }, 0.2 },         -- first digit
+  { "AltimeterStatus", 9, { [12] = -0.29 }, -0.29 },
+  { "GearFlapStatus", 1, { [660] = 1 }, 1 },
+  { "GearFlapStatus", 2, { [659] = 1 }, 1 },
+  { "GearFlapStatus", 3, { [661] = 1 }, 1 },
+  { "GearFlapStatus", 2, { [660] = 1 }, 0 },
+  { "GearFlapStatus", 4, { [653] = 2 / 3 }, 1.0 },       -- flaps 20 deg
+  { "CautionFlags", 1, { [540] = 1 }, 1 },
+  { "CautionFlags", 1, { [404] = 1 }, 0 },               -- not the master caution
+  { "CautionFlags", 2, { [541] = 1 }, 1 },
+  { "CautionFlags", 3, { [542] = 1 }, 1 },
+  { "CautionFlags", 4, { [662] = 1 }, 1 },
+  { "CautionFlags", 5, { [663] = 1 }, 1 },
+  { "CautionFlags", 6, { [730] = 1 }, 1 },
+  { "CautionFlags", 7, { [731] = 1 }, 1 },
+  { "CautionFlags", 8, { [732] = 1 }, 1 },
+  { "CautionFlags", 9, { [664] = 1 }, 1 },
+  { "CautionFlags", 10, { [665] = 1 }, 1 },
+  { "CautionFlags", 11, { [655] = 0.2 }, 0.2 },
+  { "CautionFlags", 12, { [716] = 1 }, 1 },
+  { "CautionFlags", 13, { [654] = 1 }, 1 },
+  { "CautionFlags", 14, { [737] = 1 }, 1 },
+  { "CautionFlags", 15, { [404] = 1 }, 1 },              -- master caution
+  { "AccelStatus", 1, { [15] = 0.4 }, 0.4 },
+  { "AccelStatus", 2, { [902] = 0.3 }, 0.3 },
+  { "AccelStatus", 3, { [903] = 0.6 }, 0.6 },
+  { "SAI_AOAstatus", 1, { [63] = 0.2 }, 0.2 },
+  { "SAI_AOAstatus", 2, { [64] = 0.25 }, -0.25 },
+  { "SAI_AOAstatus", 3, { [65] = 1 }, 1 },
+  { "SAI_AOAstatus", 4, { [55] = 1 }, 1 },
+  { "SAI_AOAstatus", 5, { [4] = 0.5 }, 0.5 },
+  { "ADIStatus", 1, { [17] = -0.3 }, -0.3 },
+  { "ADIStatus", 2, { [18] = -1 + 1 / 6 }, 1 / 6 },      -- 30 deg right
+  { "ADIStatus", 2, { [18] = 1 - 1 / 6 }, -1 / 6 },      -- 30 deg left
+  { "ADIStatus", 2, { [18] = -1 }, 0 },                  -- level
+  { "ADIStatus", 3, { [21] = 0.3 }, 0.3 },
+  { "ADIStatus", 4, { [20] = -0.4 }, -0.4 },
+  { "ADIStatus", 5, { [27] = 0.5 }, 0.5 },
+  { "ADIStatus", 6, { [24] = -0.2 }, -0.2 },
+  { "ADIStatus", 7, { [23] = 0.7 }, 0.7 },
+  { "ADIStatus", 8, { [25] = 1 }, 1 },
+  { "ADIStatus", 9, { [19] = 1 }, 1 },
+  { "ADIStatus", 10, { [26] = 1 }, 1 },
+  { "MiscParams", 5, { [262] = 0.2 }, 0.2 },
+  { "MiscParams", 6, { [256] = 0.4, [257] = 0.4 }, 44 },
+  { "DisplayVHF1master", 1, { [135] = 0.2 }, 2 },
+  { "DisplayVHF1mode", 1, { [138] = 0.1 }, 1 },
+  { "DisplayVHF2master", 1, { [149] = 0.3 }, 3 },
+  { "DisplayVHF2mode", 1, { [152] = 0.2 }, 2 },
+  { "DisplayUHFmaster", 1, { [168] = 0.3 }, 3 },
+  { "DisplayUHFmode", 1, { [167] = 0.2 }, 2 },
+}
+-- The level aircraft of the baseline: ADI bank argument -1 (0 .. 360 deg as -1 .. 1).
+local BASE = { [18] = -1 }
+
+T.case("each argument of each Panels function comes from the cockpit argument mapped to it", function()
+  local sim = Sim.new{ script = SCRIPT, panels = "record" }
+  sim:start()
+  for _, c in ipairs(CASES) do
+    sim.args = {}
+    for n, v in pairs(BASE) do sim.args[n] = v end
+    for n, v in pairs(c[3]) do sim.args[n] = v end
+    local rec = sim:cycle()
+    local a = rec.calls[c[1]]
+    local set = {}
+    for n, v in pairs(c[3]) do set[#set + 1] = "arg " .. n .. "=" .. v end
+    local what = c[1] .. " argument " .. c[2] .. " with " .. table.concat(set, ", ")
+    if T.check(a ~= nil, what .. ": no call") then near(a[c[2]], c[4], what) end
+  end
+  sim:stop()
+end)
+
+T.case("one cycle calls every Panels function once, ADIStatus last, with full argument lists", function()
+  local sim = Sim.new{ script = SCRIPT, panels = "record" }
+  sim:start()
+  local rec = sim:cycle()
+  local counts = { FuelStatus = 5, EngineStatus = 12, HSIdirections = 8, APUStatus = 6,
+                   AltimeterStatus = 9, GearFlapStatus = 4, CautionFlags = 15, MiscParams = 6,
+                   AccelStatus = 3, SAI_AOAstatus = 5, ClockTime = 1, OwnShipPosRep = 8,
+                   ADIStatus = 10 }
+  for name, n in pairs(counts) do
+    T.eq(rec.count[name], 1, name .. " calls")
+    if rec.calls[name] then T.eq(rec.calls[name].n, n, name .. " argument count") end
+  end
+  T.eq(rec.count.SetCautionPanel, 48, "SetCautionPanel calls")
+  T.eq(rec.order[#rec.order], "ADIStatus", "last call")
+  T.eq(rec.calls.DisplayVHF1frq and rec.calls.DisplayVHF1frq[1], 124525000, "VHF1 frequency")
+  T.eq(rec.calls.DisplayVHF2frq and rec.calls.DisplayVHF2frq[1], 30000000, "VHF2 frequency")
+  T.eq(rec.calls.DisplayUHFfrq and rec.calls.DisplayUHFfrq[1], 251000000, "UHF frequency")
+  near(rec.calls.ClockTime[1], 36000 + sim.t - 0.02, "clock: mission start plus model time")
+  local m = rec.calls.MiscParams
+  near(m[1], 43.44, "latitude"); near(m[2], 39.92, "longitude"); near(m[3], 500, "altitude")
+  near(m[4], 50, "ground speed")
+  sim:stop()
+end)
+
+T.case("the caution panel lamps 480 .. 527 go to SetCautionPanel lamp by lamp", function()
+  local sim = Sim.new{ script = SCRIPT, panels = "record" }
+  sim:start()
+  for _, lit in ipairs({ 480, 481, 511, 512, 520, 527 }) do
+    sim.args = { [lit] = 1 }
+    local rec = sim:cycle()
+    for n = 480, 527 do
+      T.eq(rec.lamps[n], n == lit and 1 or 0, "lamp " .. n .. " with arg " .. lit .. " lit")
+    end
+  end
+  sim:stop()
+end)
+
+---------------------------------------------------------------------------------------------
+-- Objects for the tactical display
+
+-- The reports of the last activity: slot -> { name, id, lat }; count.
+local function reports(sim)
+  local rec = sim.rec
+  rec.entities = {}
+  rec.calls.RepNbrEntityPosRep = nil
+  sim:activity()
+  local by = {}
+  for _, a in ipairs(rec.entities) do by[a[1]] = { name = a[9], id = a[10], lat = a[3] } end
+  local c = rec.calls.RepNbrEntityPosRep
+  return by, c and c[1]
+end
+
+local function slotOfId(by, id)
+  for slot, r in pairs(by) do if r.id == id then return slot end end
+end
+
+T.case("units and weapons in flight are reported by type name, slot 0 never, count covers the highest slot", function()
+  local sim = Sim.new{ script = SCRIPT, panels = "record" }
+  sim:start()
+  sim.units = { [1] = sim.self, [101] = sim:object("Su-25T", 2000, 0),
+                [102] = sim:object("T-72B", 500, 500) }
+  sim.ballistic = { [501] = sim:object("9M311", 1000, 0) }
+  sim:frame()
+  local by, count = reports(sim)
+  T.check(by[0] == nil, "slot 0 reported as an entity")
+  T.eq(slotOfId(by, 1), nil, "own aircraft reported as an entity")
+  T.eq(slotOfId(by, 102), 1, "slot of the nearest object (707 m)")
+  T.eq(slotOfId(by, 501), 2, "slot of the missile (1000 m)")
+  T.eq(slotOfId(by, 101), 3, "slot of the farthest object (2000 m)")
+  T.eq(by[3] and by[3].name, "Su-25T", "name is the type name, not the unit name")
+  T.eq(by[2] and by[2].name, "9M311", "weapon's type name")
+  T.eq(count, 4, "count")
+  sim:stop()
+end)
+
+T.case("an object keeps its slot while it exists, whatever the list's order; freed slots are cleared and reused", function()
+  local sim = Sim.new{ script = SCRIPT, panels = "record" }
+  sim:start()
+  local objs = {}
+  for i = 1, 6 do objs[200 + i] = sim:object("unit" .. i, 1000 * i, 0) end
+  local function list(ids)                -- a new table each time, filled in the given order
+    local t = {}
+    for _, id in ipairs(ids) do t[id] = objs[id] end
+    return t
+  end
+  sim.units = list({ 201, 202, 203, 204, 205, 206 })
+  sim:frame()
+  local by, count = reports(sim)
+  local first = {}
+  for id = 201, 206 do first[id] = slotOfId(by, id) end
+  T.eq(count, 7, "count with six")
+  -- The same objects listed in other orders: the same slots.
+  for _, order in ipairs({ { 206, 205, 204, 203, 202, 201 }, { 203, 201, 206, 202, 205, 204 } }) do
+    sim.units = list(order)
+    sim.t = sim.t + 1
+    by = reports(sim)
+    for id = 201, 206 do T.eq(slotOfId(by, id), first[id], "slot of " .. id .. " after reordering") end
+  end
+  -- 202 vanishes: its slot is cleared (id 0), the count still covers 206's slot.
+  sim.units = list({ 201, 203, 204, 205, 206 })
+  sim.t = sim.t + 1
+  by, count = reports(sim)
+  T.eq(by[first[202]] and by[first[202]].id, 0, "freed slot cleared with id 0")
+  T.eq(count, 7, "count while the highest slot is still in use")
+  -- A new object takes the freed slot.
+  objs[207] = sim:object("newcomer", 100, 0)
+  sim.units = list({ 207, 201, 203, 204, 205, 206 })
+  sim.t = sim.t + 1
+  by, count = reports(sim)
+  T.eq(slotOfId(by, 207), first[202], "newcomer's slot")
+  for _, id in ipairs({ 201, 203, 204, 205, 206 }) do
+    T.eq(slotOfId(by, id), first[id], "slot of " .. id .. " after the newcomer")
+  end
+  -- The highest slot's object vanishes: the count comes down to the highest slot in use.
+  local top, topId = 0, nil
+  for id, s in pairs(first) do if s > top and id ~= 202 then top, topId = s, id end end
+  local rest = {}
+  for _, id in ipairs({ 207, 201, 203, 204, 205, 206 }) do if id ~= topId then rest[#rest + 1] = id end end
+  sim.units = list(rest)
+  sim.t = sim.t + 1
+  by, count = reports(sim)
+  T.eq(count, top, "count after the highest slot was freed")
+  sim:stop()
+end)
+
+T.case("objects out of range are not reported; 500 objects fill the 255 slots, 40 of them weapons", function()
+  local sim = Sim.new{ script = SCRIPT, panels = "record" }
+  sim:start()
+  local units = { [900] = sim:object("far away", 150000, 0) }
+  for i = 1, 440 do units[1000 + i] = sim:object("u" .. i, (i % 40) * 1500, math.floor(i / 40) * 1500) end
+  local ballistic = {}
+  for i = 1, 60 do ballistic[5000 + i] = sim:object("9M311", i * 700, 300) end
+  sim.units, sim.ballistic = units, ballistic
+  sim:frame()
+  local by, count = reports(sim)
+  T.eq(slotOfId(by, 900), nil, "object 150 km away")
+  local highest, n, weapons = 0, 0, 0
+  for slot, r in pairs(by) do
+    n = n + 1
+    if slot > highest then highest = slot end
+    if r.name == "9M311" then weapons = weapons + 1 end
+  end
+  T.eq(highest, 255, "highest slot")
+  T.eq(n, 255, "objects reported")
+  T.eq(weapons, 40, "weapons reported")
+  T.eq(count, 256, "count")
+  -- The nearest weapons were chosen.
+  for i = 1, 40 do T.check(slotOfId(by, 5000 + i), "weapon " .. i .. " (" .. i * 0.7 .. " km) missing") end
+  sim:stop()
+end)
+
+---------------------------------------------------------------------------------------------
+-- Chaining
+
+T.case("the other tool's handlers are called every time, also when our part fails", function()
+  local sim = Sim.new{ script = SCRIPT, panels = "record", other = true }
+  local o = sim.other
+  sim:start()
+  for _ = 1, 10 do sim:frame() end
+  T.eq(o.count.LuaExportStart, 1, "their start")
+  T.eq(o.count.LuaExportBeforeNextFrame, 10, "their before-frame")
+  T.eq(o.count.LuaExportAfterNextFrame, 10, "their after-frame")
+  T.check((sim.rec.count.ADIStatus or 0) > 0, "our cycle did not run")
+  sim.rec.fail.FuelStatus = true
+  sim.rec.fail.GetBox1Data = true
+  for _ = 1, 5 do sim:frame() end
+  T.eq(o.count.LuaExportBeforeNextFrame, 15, "their before-frame while ours fails")
+  T.eq(o.count.LuaExportAfterNextFrame, 15, "their after-frame while ours fails")
+  local failures = 0
+  for _, l in ipairs(sim.logLines) do if l:find("fails on purpose", 1, true) then failures = failures + 1 end end
+  T.check(failures >= 1 and failures <= 2, "our failures written " .. failures .. " times, not once each")
+  sim:stop()
+  T.eq(o.count.LuaExportStop, 1, "their stop")
+end)
+
+T.case("an error of the other tool still reaches the simulator, after our part ran", function()
+  local sim = Sim.new{ script = SCRIPT, panels = "record", other = true }
+  sim:start()
+  sim.other.fail.LuaExportAfterNextFrame = true
+  sim.rec.count.ADIStatus = 0
+  local ok, err = pcall(LuaExportAfterNextFrame)
+  T.check(not ok and tostring(err):find("fails on purpose", 1, true), "their error was swallowed")
+  T.eq(sim.rec.count.ADIStatus, 1, "our cycle before their error")
+  sim.other.fail.LuaExportAfterNextFrame = nil
+  sim:stop()
+end)
+
+T.case("LuaExportActivityNextEvent returns the earliest time and calls theirs when theirs is due", function()
+  local sim = Sim.new{ script = SCRIPT, panels = "record", other = true }
+  local o = sim.other
+  sim:start()
+  sim.t = 0
+  T.eq(sim:activity(), 1, "next time at 0 (ours 1, theirs 5)")
+  T.eq(o.count.LuaExportActivityNextEvent, 1, "theirs called at 0")
+  for t = 1, 4 do sim.t = t; sim:activity() end
+  T.eq(o.count.LuaExportActivityNextEvent, 1, "theirs called before its time")
+  sim.t = 5
+  T.eq(sim:activity(), 6, "next time at 5")
+  T.eq(o.count.LuaExportActivityNextEvent, 2, "theirs called at its time")
+  T.eq(o.lastActivity, 5, "time given to theirs")
+  -- Theirs ends (returns the time it was given): never called again; ours goes on.
+  o.activityEnds = true
+  sim.t = 10
+  T.eq(sim:activity(), 11, "next time when theirs ended")
+  sim.t = 11
+  sim:activity()
+  T.eq(o.count.LuaExportActivityNextEvent, 3, "theirs called after it ended")
+  sim:stop()
+  -- Without the panel: their times alone.
+  local bare = Sim.new{ script = SCRIPT, panels = "none", other = true }
+  bare:start()
+  bare.t = 3
+  T.eq(bare:activity(), 8, "next time without the panel")
+  bare:stop()
+  package.cpath = CPATH
+end)
+
+T.case("two missions in a row: the module is loaded anew and the slots start over", function()
+  local sim = Sim.new{ script = SCRIPT, panels = "record", other = true }
+  for mission = 1, 2 do
+    sim:start()
+    T.eq(sim.requires, mission, "module entries in mission " .. mission)
+    sim.rec.count.ADIStatus = 0
+    sim.units = { [300 + mission] = sim:object("unit", 1000, 0) }
+    sim:frame()
+    T.eq(sim.rec.count.ADIStatus, 1, "cycle in mission " .. mission)
+    local by, count = reports(sim)
+    T.eq(slotOfId(by, 300 + mission), 1, "first object's slot in mission " .. mission)
+    T.eq(count, 2, "count in mission " .. mission)
+    sim.rec.count.EOapp = 0
+    sim:stop()
+    T.eq(sim.rec.count.EOapp, 1, "EOapp at the end of mission " .. mission)
+  end
+  T.eq(sim.other.count.LuaExportStart, 2, "their starts")
+  T.eq(sim.other.count.LuaExportStop, 2, "their stops")
+end)
+
+T.case("without Tormikade.dll the other tools work and one line is logged", function()
+  local sim = Sim.new{ script = SCRIPT, panels = "none", other = true }
+  local o = sim.other
+  for _ = 1, 2 do
+    local ok, err = pcall(function()
+      sim:start()
+      for _ = 1, 5 do sim:frame(); sim:activity() end
+      sim:stop()
+    end)
+    T.check(ok, "a handler raised an error: " .. tostring(err))
+  end
+  T.eq(o.count.LuaExportStart, 2, "their starts")
+  T.eq(o.count.LuaExportBeforeNextFrame, 10, "their before-frames")
+  T.eq(o.count.LuaExportAfterNextFrame, 10, "their after-frames")
+  T.eq(o.count.LuaExportStop, 2, "their stops")
+  T.eq(#sim.logLines, 1, "log lines")
+  T.check(sim.logLines[1] and sim.logLines[1]:find("not loaded", 1, true), "log line " .. T.show(sim.logLines[1]))
+  package.cpath = CPATH
+end)
+
+T.case("without other tools the script installs working handlers of its own", function()
+  local sim = Sim.new{ script = SCRIPT, panels = "record" }
+  sim:start()
+  sim:frame()
+  T.eq(sim.rec.count.ADIStatus, 1, "cycle")
+  T.eq(sim:activity(), sim.t + 1, "next time")
+  sim:stop()
+end)
+
+---------------------------------------------------------------------------------------------
+-- With the real module: two missions, and what a cycle costs with 500 objects.
+
+local function copy(from, to)
+  local data = assert(T.read_file(from), "no " .. from)
+  T.write_file(to, data)
+end
+
+local function measure(sim, frames, reports_)
+  local c0 = os.clock()
+  for _ = 1, frames do LuaExportBeforeNextFrame(); LuaExportAfterNextFrame(); sim.t = sim.t + 0.02 end
+  local perFrame = (os.clock() - c0) / frames * 1e6
+  c0 = os.clock()
+  for _ = 1, reports_ do sim.t = sim.t + 1; LuaExportActivityNextEvent(sim.t) end
+  local perReport = (os.clock() - c0) / reports_ * 1e6
+  return perFrame, perReport
+end
+
+copy("Tormikade.dll", "Config\\Export\\Tormikade.dll")
+package.cpath = ".\\no such folder\\?.dll"   -- only the script's own Config\Export path
+local costLine
+T.case("with Tormikade.dll: two missions start and stop the panel, the log shows the script", function()
+  local sim = Sim.new{ script = SCRIPT, panels = "dll", other = true }
+  for mission = 1, 2 do
+    sim:start()
+    T.eq(type(Panels), "table", "Panels in mission " .. mission)
+    for _ = 1, 20 do sim:frame(); sim:activity() end
+    if mission == 2 then
+      local units = {}
+      for i = 1, 400 do units[1000 + i] = sim:object("T-72B", (i % 20) * 2000, math.floor(i / 20) * 2000) end
+      local ballistic = {}
+      for i = 1, 100 do ballistic[5000 + i] = sim:object("9M311", i * 300, 0) end
+      sim.units, sim.ballistic = units, ballistic
+      local frame, report = measure(sim, 300, 20)
+      costLine = string.format("panel cycle %.0f us a frame, report of 500 objects %.0f us a second",
+                               frame, report)
+    end
+    sim:stop()
+    local log = T.read_log()
+    local expected = T.start_lines(false)
+    expected[#expected + 1] = { 16, "Export.lua: started" }
+    expected[#expected + 1] = { 16, "Export.lua: stopped" }
+    for _, x in ipairs(T.SHUT_DOWN) do expected[#expected + 1] = x end
+    if log then T.log_is(log.entries, expected, "Brasselin.log of mission " .. mission) end
+  end
+  T.eq(sim.other.count.LuaExportAfterNextFrame, 340, "their after-frames")
+  T.eq(#sim.logLines, 2, "dcs.log lines (one a mission)")
+end)
+if costLine then print("INFO cost: " .. costLine) end
+
+T.done()
