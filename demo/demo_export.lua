@@ -26,6 +26,11 @@
 -- the anti-skid switch off; the marker beacon over the outer and middle markers, the
 -- angle-of-attack indexer with the gear down in the air.
 --
+-- The tactical display gets the aircraft and the scene round it every cycle (see "The scene
+-- on the tactical display" below): two missile sites, a truck on a road and a fighter in an
+-- orbit beyond the display's range, and two salvoes of missiles that miss the aircraft, one
+-- as it turns crosswind and one on the downwind leg.
+--
 -- At the moments worth looking at, the script prints a line "[screenshot] FILE  what";
 -- tools/run-panel.sh saves a screenshot of the panel under that name when it sees one.
 
@@ -41,6 +46,11 @@ local LOG_CATEGORY = 16      -- category of this script's own lines in Brasselin
 local floor, min, max, abs = math.floor, math.min, math.max, math.abs
 local sin, cos, rad, deg, exp = math.sin, math.cos, math.rad, math.deg, math.exp
 local atan, tan, sqrt, pi = math.atan, math.tan, math.sqrt, math.pi
+
+-- A line of the run's output: "[phase] text".
+local function say(phase, fmt, ...)
+  print(string.format("[%s] " .. fmt, phase, ...))
+end
 
 ------------------------------------------------------------------------------------------
 -- The simulated aircraft
@@ -484,13 +494,178 @@ local START_CYCLE = 26           -- seconds of a start cycle: the starter cuts o
 local MASTER_CAUTION_RESET = 7   -- seconds until the pilot presses the master caution out
 local ANTI_SKID_AFTER = 9        -- seconds after the gear handle goes down: anti-skid on
 
+------------------------------------------------------------------------------------------
+-- The scene on the tactical display
+------------------------------------------------------------------------------------------
+
+-- What the simulator would list around the aircraft, reported to the tactical display every
+-- cycle, each object in a slot of its own: slot 0 is the own aircraft, the objects below
+-- keep the slots from 1 on, and a missile in flight takes the lowest free slot after them
+-- and gives it back when it is gone. The panel is told how many slots to draw (the highest
+-- one in use + 1); a slot given back below one still in use would go on showing its last
+-- report, so the launches are timed for the later missile of a salvo to go first.
+--
+-- The display draws each object as a square: a missile of its type table in its colour
+-- (9M38M1 yellow, 9M311 red), everything else green. For the fast movers (above 500 kts)
+-- it adds the predicted path (ten seconds, one segment a second, alternately yellow and
+-- red, bending with the turn), the motion relative to the own aircraft (a yellow line) and,
+-- beyond the selected range (2.5 nm), a marker on the range circle in their direction.
+--
+-- The scene: an SA-11 launcher 7.4 km east-south-east of the field and a Tunguska 5.5 km
+-- south-south-east of it, both standing; a truck on the road along the north-west side of
+-- the airfield; a Su-27 flying an orbit of 11 km radius round the field, always beyond
+-- 2.5 nm from the circuit. As the aircraft turns crosswind the SA-11 fires a pair of
+-- 9M38M1; they miss, turn back hard and blow themselves up half a minute after launch. On
+-- the downwind leg the Tunguska fires a pair of 9M311, which miss as well, and the SA-11 a
+-- third 9M38M1, which blows itself up short of the aircraft.
+local SCENE_FIRST_ID = 2001
+local MISSILE_FIRST_SLOT = 5   -- after the four objects below
+
+-- Positions in metres east (x) and north (y) of the runway's reference point.
+local SCENE_OBJECTS = {
+  { slot = 1, name = "SA-11 Buk LN 9A310M1", x = 7000, y = -2500, altM = 40 },
+  { slot = 2, name = "2S6 Tunguska", x = 2150, y = -5050, altM = 15 },
+  { slot = 3, name = "Ural-375", altM = 20, speed = 12, road = {
+      -- The road along the north-west side of the airfield, driven from the north-east,
+      -- as points out along the approach and right of it (see fromRunway).
+      { -2600, 900 }, { -600, 900 }, { 300, 1300 }, { 1800, 1300 } } },
+  { slot = 4, name = "Su-27", altM = 6000, speed = 300, orbit = 11000 },
+}
+
+-- The missiles: the speed at launch, at the end of the boost and when they blow up (m/s), how
+-- long the boost lasts and how long they fly (s), the sharpest turn (degrees a second).
+local MISSILES = {
+  ["9M38M1"] = { launch = 300, boost = 850, last = 450, boostFor = 3, life = 30, turn = 15 },
+  ["9M311"] = { launch = 300, boost = 900, last = 380, boostFor = 2.5, life = 20, turn = 20 },
+}
+-- The launches: aircraft time, the launcher's slot, the missile, how far beside the aircraft
+-- (m, right of the missile's line of sight) it ends up aiming, how many seconds it flies
+-- (its type's life when not given), and the turn off the line of sight at launch (degrees).
+local LAUNCHES = {
+  { at = 166, from = 1, type = "9M38M1", miss = 450, off = -40 },
+  { at = 169, from = 1, type = "9M38M1", miss = -600, off = 35, life = 26 },
+  { at = 246, from = 2, type = "9M311", miss = 300, off = -30 },
+  { at = 249, from = 2, type = "9M311", miss = -350, off = 30, life = 16 },
+  { at = 252, from = 1, type = "9M38M1", miss = 500, off = -25, life = 12 },
+}
+
+local Scene = { missiles = {}, nextId = SCENE_FIRST_ID + #SCENE_OBJECTS, launched = 0 }
+
+for i, o in ipairs(SCENE_OBJECTS) do
+  o.id, o.heading, o.gs = SCENE_FIRST_ID + i - 1, 0, 0
+  if o.road then
+    o.x, o.y = fromRunway(o.road[1][1], o.road[1][2])
+    o.leg, o.gs = 2, o.speed
+  elseif o.orbit then
+    o.angle = 200     -- bearing from the field's reference point, degrees
+  end
+end
+
+local function bearingXY(dx, dy) return (deg(math.atan2(dx, dy)) + 360) % 360 end
+
+-- Moves the scene on by dt to aircraft time t: the truck along its road, the fighter round
+-- its orbit, the missiles after the aircraft a.
+local function stepScene(a, t, dt)
+  for _, o in ipairs(SCENE_OBJECTS) do
+    if o.road then
+      local left = o.gs * dt
+      while left > 0 and o.leg <= #o.road do
+        local tx, ty = fromRunway(o.road[o.leg][1], o.road[o.leg][2])
+        local d = sqrt((tx - o.x) ^ 2 + (ty - o.y) ^ 2)
+        if d > 0 then o.heading = bearingXY(tx - o.x, ty - o.y) end
+        if d <= left then
+          o.x, o.y, left, o.leg = tx, ty, left - d, o.leg + 1
+        else
+          o.x, o.y, left = o.x + (tx - o.x) * left / d, o.y + (ty - o.y) * left / d, 0
+        end
+      end
+      if o.leg > #o.road then o.gs = 0 end   -- parked at the end of the road
+    elseif o.orbit then
+      o.angle = (o.angle - deg(o.speed / o.orbit) * dt) % 360   -- anticlockwise
+      o.x, o.y = o.orbit * sin(rad(o.angle)), o.orbit * cos(rad(o.angle))
+      o.heading, o.gs = (o.angle - 90) % 360, o.speed
+    end
+  end
+
+  -- Launches that are due, each from its launcher, off the line of sight to the aircraft.
+  while LAUNCHES[Scene.launched + 1] and t >= LAUNCHES[Scene.launched + 1].at do
+    Scene.launched = Scene.launched + 1
+    local l = LAUNCHES[Scene.launched]
+    local site, kind = SCENE_OBJECTS[l.from], MISSILES[l.type]
+    local used = {}
+    for _, m in ipairs(Scene.missiles) do used[m.slot] = true end
+    local slot = MISSILE_FIRST_SLOT
+    while used[slot] do slot = slot + 1 end
+    Scene.missiles[#Scene.missiles + 1] = {
+      slot = slot, id = Scene.nextId, name = l.type, kind = kind, launch = l,
+      born = l.at, life = l.life or kind.life, x = site.x, y = site.y, altM = site.altM,
+      heading = (bearingXY(a.x - site.x, a.y - site.y) + l.off) % 360, gs = kind.launch,
+    }
+    Scene.nextId = Scene.nextId + 1
+    say("scene", "t=%5.1fs  %s launches a %s (slot %d)", t, site.name, l.type, slot)
+  end
+
+  -- The missiles: the boost, then slowing down; each steers at the sharpest turn it can
+  -- toward where the aircraft will be, a little beside it, and after passing it turns back.
+  local flying = {}
+  for _, m in ipairs(Scene.missiles) do
+    local k, tau = m.kind, t - m.born
+    if tau >= m.life then
+      say("scene", "t=%5.1fs  the %s in slot %d (closest %d m) blows itself up, the slot is free",
+          t, m.name, m.slot, floor(m.closest or 0))
+    else
+      flying[#flying + 1] = m
+      m.gs = k.launch + (k.boost - k.launch) * smooth(tau, 0, k.boostFor)
+             - (k.boost - k.last) * smooth(tau, k.boostFor, m.life)
+      local dx, dy = a.x - m.x, a.y - m.y
+      local range = sqrt(dx * dx + dy * dy)
+      local lead = range / m.gs
+      local ax = a.x + a.gs * sin(rad(a.heading)) * lead
+      local ay = a.y + a.gs * cos(rad(a.heading)) * lead
+      local los = bearingXY(ax - m.x, ay - m.y)
+      ax = ax + m.launch.miss * cos(rad(los))
+      ay = ay - m.launch.miss * sin(rad(los))
+      local want = wrap180(bearingXY(ax - m.x, ay - m.y) - m.heading)
+      m.heading = (m.heading + clamp(want, -k.turn * dt, k.turn * dt)) % 360
+      m.x = m.x + m.gs * sin(rad(m.heading)) * dt
+      m.y = m.y + m.gs * cos(rad(m.heading)) * dt
+      m.altM = lag(m.altM, a.altFt * 0.3048, dt, 2)
+      if range < (m.closest or 1e9) then m.closest = range end
+    end
+  end
+  Scene.missiles = flying
+end
+
+-- The reports of one cycle: the own aircraft in slot 0, the objects and the missiles in
+-- theirs (time in seconds of aircraft time, position in degrees, then the altitude in m,
+-- the heading in radians and the ground speed in m/s), and the number of slots in use.
+-- Returns how many reports the panel took and how many were sent.
+local function reportScene(P, a)
+  local hdgRad = rad(a.heading)
+  P.OwnShipPosRep(a.t, a.lat, a.lon, a.altFt * 0.3048, hdgRad, a.gs, 0, 1001)
+  local taken, sent, highest = 0, 0, 0
+  local function report(o)
+    local lat, lon = toLatLon(o.x, o.y)
+    taken = taken + P.EntityPosRep(o.slot, a.t, lat, lon, o.altM, rad(o.heading), o.gs, 0,
+                                   o.name, o.id)
+    sent, highest = sent + 1, max(highest, o.slot)
+  end
+  for _, o in ipairs(SCENE_OBJECTS) do report(o) end
+  for _, m in ipairs(Scene.missiles) do report(m) end
+  P.RepNbrEntityPosRep(highest + 1)
+  return taken, sent
+end
+
 -- Moves the aircraft to aircraft time t, in steps of at most a tenth of a second, so that
 -- it flies the same circuit however much the run compresses the sortie.
 local function simulate(t)
   local a = Aircraft
   local span = t - a.t
   local n = max(1, math.ceil(span / 0.1 - 1e-9))
-  for i = 1, n do step(a, a.t + span / n, span / n) end
+  for i = 1, n do
+    step(a, a.t + span / n, span / n)
+    stepScene(a, a.t, span / n)
+  end
   a.phase = a.leg or phaseAt(t)
   -- The heading bug on the heading of each leg (for the base turn already the runway's).
   if a.leg ~= a.bugLeg then
@@ -594,10 +769,6 @@ local Panels_    -- the module's table once loaded
 local ModelTime  -- the aircraft time, given by the driver at the bottom
 local Export = { started = 0, nextSend = 0, nextStatus = 0, phase = nil, cycles = 0,
                  holdUntil = 0, held = 0 }
-
-local function say(phase, fmt, ...)
-  print(string.format("[%s] " .. fmt, phase, ...))
-end
 
 -- The functions that hand values back, their "nothing new" value and what they mean.
 local GETTERS = {
@@ -806,19 +977,13 @@ local function sendCycle(a)
   -- The caution panel, lamp by lamp, every cycle.
   for lamp = 480, 527 do P.SetCautionPanel(a.lamps[lamp] and 1 or 0, lamp) end
 
-  -- The own ship and two others: a wingman behind on the right, a tanker in its orbit.
-  local hdgRad = rad(a.heading)
-  P.OwnShipPosRep(a.t, a.lat, a.lon, a.altFt * 0.3048, hdgRad, a.gs, 0, 1001)
-  local back, right = -250, 120
-  local wLat = a.lat + (back * cos(hdgRad) - right * sin(hdgRad)) / 111320
-  local wLon = a.lon + (back * sin(hdgRad) + right * cos(hdgRad)) / (111320 * cos(rad(a.lat)))
-  local accepted = P.EntityPosRep(1, a.t, wLat, wLon, a.altFt * 0.3048, hdgRad, a.gs, 0,
-                                  "Enfield 1-2", 1002)
-             + P.EntityPosRep(2, a.t, 43.70 + 0.05 * sin(a.t / 60), 39.60 + 0.07 * cos(a.t / 60),
-                              6100, (a.t / 60 + math.pi / 2) % (2 * math.pi), 150, 0,
-                              "Texaco 1-1", 1003)
-  P.RepNbrEntityPosRep(2)
-  Export.accepted = accepted
+  -- The tactical display: the own aircraft and the scene round it, once the aircraft's time
+  -- has moved on since the last reports (the display works out speeds and turns from two
+  -- reports of an object and their times).
+  if a.t > (Export.reportedAt or -1) then
+    Export.reportedAt = a.t
+    Export.accepted, Export.reported = reportScene(P, a)
+  end
 
   -- Pitch, bank, steering bars, glide slope, slip ball, turn needle, the three flags
   -- (attitude, course, glide slope). Sent last: it makes the panel repaint what changed.
@@ -905,10 +1070,23 @@ local SHOTS = {
     function(a) return a.t >= T.gearUp + 2.5 end },
   { "flaps-up", "gear and flaps up, lights off, the caution panel dark",
     function(a) return a.t >= T.flapsUp + 5 end },
+  { "sam-launch", "tactical display: a pair of 9M38M1 (yellow squares) fired by the SA-11"
+      .. " east of the field coming at the aircraft, each with its predicted path (yellow and"
+      .. " red segments) and relative-motion line (yellow); the own path green, the Su-27's"
+      .. " marker on the range circle",
+    function(a) return a.t >= LAUNCHES[2].at + 2.5 end },
+  { "sam-turn", "tactical display: the 9M38M1 have missed; one turns back hard from the"
+      .. " right, its path bending, the other beyond the range behind, its marker at the"
+      .. " range circle",
+    function(a) return a.t >= LAUNCHES[1].at + 20 end },
   { "gear-down", "the gear coming down on the downwind leg: nose and left gear locked, the"
       .. " handle red, MASTER CAUTION with ANTI-SKID, flaps going to 20, landing light",
     function(a) return not a.onGround and a.gearHandle == 1 and a.gearMovedAt > T.gearUp
                        and a.t >= a.gearMovedAt + 5.6 end },
+  { "sam-downwind", "tactical display on the downwind leg: two 9M311 (red squares) from the"
+      .. " Tunguska passing the aircraft, a third 9M38M1 from the SA-11 behind, beyond the"
+      .. " range (yellow marker); the truck on the road (green)",
+    function(a) return a.t >= LAUNCHES[4].at + 7.5 end },
   { "middle-marker", "over the middle marker: MARKER BEACON, the indexer on speed, three green,"
       .. " flaps 20",
     function(a) return a.overMarker and a.out - RUNWAY.thresholdOut < 2000 end },
@@ -970,8 +1148,9 @@ end
 function LuaExportStop()
   if not Panels_ then return end
   local p = "stop"
-  say(p, "%d cycles sent in %.1f s; the entity reports accepted: %s of 2", Export.cycles,
-      os.clock() - Export.started, tostring(Export.accepted))
+  say(p, "%d cycles sent in %.1f s; of the last cycle's entity reports the panel took %s of %s",
+      Export.cycles, os.clock() - Export.started, tostring(Export.accepted),
+      tostring(Export.reported))
   say(p, "what the module handed back during the flight:")
   for _, g in ipairs(GETTERS) do
     local h = handedBack[g[1]]
