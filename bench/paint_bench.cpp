@@ -1,9 +1,11 @@
 // What one export cycle costs in repaints, and what one paint costs the window thread, of the
-// twelve engine and APU dials and of the sample settings' layout, measured natively through
-// the recording device. Prints figures; never fails.
+// twelve engine and APU dials, of the sample settings' layout and of the tactical display with
+// 0, 50 and 255 entities (every slot in use), measured natively through the recording device.
+// Prints figures; never fails.
 //   paint_bench [SAMPLE_SETTINGS]      (default demo/Config/Export/Brasselin.ini)
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "panel/aux_win.h"
@@ -11,6 +13,7 @@
 #include "render/segment_digits.h"
 #include "render/texture_set.h"
 #include "support/settings_file.h"
+#include "tactical/samaf_mfd.h"
 #include "tests/native/recording_graphics.h"
 
 extern std::atomic<int> NativeRepaintRequests;
@@ -44,8 +47,8 @@ void Cycle(ZT4_AUX_WIN& panel, double needle) {
     if (panel.State.UpdateAdi(adi, 7)) panel.RequestRepaint();
 }
 // Draw calls of one paint, and its time in microseconds with the recording device.
-void MeasurePaint(ZT4_AUX_WIN& panel, RecordingGraphics& graphics, const char* what) {
-    constexpr int kPaints = 20000;
+void MeasurePaint(ZT4_AUX_WIN& panel, RecordingGraphics& graphics, const char* what,
+                  int kPaints = 20000) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kPaints; ++i) {
         RepaintPanel(panel);
@@ -58,6 +61,36 @@ void MeasurePaint(ZT4_AUX_WIN& panel, RecordingGraphics& graphics, const char* w
     std::printf("one paint of %s: %zu draw calls, %.2f us with the recording device\n", what,
                 graphics.Recorder.countCalls(DeviceCall::DrawPrimitive), us);
     graphics.Recorder.clearCalls();
+}
+
+// The tactical display alone, 500 pixels wide in the middle, with the own aircraft and
+// `count` entities, every one a fast mover (300 m/s, above the 500 kt threshold) so that each
+// gets its predicted path (10 segments at the start's 10 s) and its relative-motion line:
+// the most a paint draws per entity. They stand 1 to 7 km around the own aircraft, so that
+// the farther ones also get the marker on the 2.5 nm circle. Each is reported twice, one
+// second apart, as the export script does at 1 Hz.
+void ConfigureTactical(ZT4_AUX_WIN& panel, SAMAF_MFD& display, int count) {
+    panel.FoundMask = uint64_t{1} << SlotSAMAFmfd;
+    GaugeSlot& s = panel.Slots[SlotSAMAFmfd];
+    s.X = s.Y = 0.0f;
+    s.Width = s.Height = 500.0f;
+    s.Scale = 1.0f;
+    constexpr double Lat = 43.45, Lon = 39.95, Deg = 180.0 / 3.141592653589793;
+    const double metresPerDegreeLon = EarthRadius * std::cos(Lat / Deg) / Deg;
+    const double metresPerDegreeLat = EarthRadius / Deg;
+    for (int t = 0; t < 2; ++t) {
+        display.OwnShipReport(1, 100.0 + t, Lat + 200.0 * t / metresPerDegreeLat, Lon, 0, 0, 0, 0);
+        display.SetEntityCount(count + 1);
+        for (int i = 1; i <= count; ++i) {
+            const double bearing = i * 2.399963, range = 1000.0 + 6000.0 * (i % 17) / 16.0;
+            const double course = i * 0.7;
+            const double east = range * std::sin(bearing) + 300.0 * t * std::sin(course);
+            const double north = range * std::cos(bearing) + 300.0 * t * std::cos(course);
+            display.EntityReport(i, 5000 + i, 100.0 + t, Lat + north / metresPerDegreeLat,
+                                 Lon + east / metresPerDegreeLon, 0, 0, 0, 0,
+                                 i % 3 ? "9M311" : "Enfield 1-2");
+        }
+    }
 }
 
 int CountBits(uint64_t mask) {
@@ -122,6 +155,23 @@ int main(int argc, char** argv) {
     char what[160];
     std::snprintf(what, sizeof what, "the %d gauges of %s", CountBits(panel.FoundMask), sample);
     MeasurePaint(panel, graphics, what);
+
+    // The tactical display: the paint's cost grows with the entities reported.
+    for (int count : {0, 50, 255}) {
+        SAMAF_MFD* display = new SAMAF_MFD;
+        display->AttachDevice(&graphics, nullptr, panel.Textures.LampGreen, panel.Textures.LampRed,
+                              panel.Textures.LampYellow);
+        panel.TacDisplay = display;
+        ConfigureTactical(panel, *display, count);
+        for (int i = 0; i < 12; ++i) RepaintPanel(panel);  // the turn-rate history fills
+        graphics.Recorder.clearCalls();
+        std::snprintf(what, sizeof what, "the tactical display with %d fast entities%s", count,
+                      count == 255 ? " (all 256 slots)" : "");
+        MeasurePaint(panel, graphics, what, count > 0 ? 2000 : 20000);
+        panel.TacDisplay = nullptr;
+        display->ReleaseDevice();
+        delete display;
+    }
     delete panel.SegmentDigits;
     panel.SegmentDigits = nullptr;
     panel.Graphics = nullptr;
