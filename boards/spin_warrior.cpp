@@ -1,6 +1,7 @@
 #include "boards/spin_warrior.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -11,6 +12,15 @@ constexpr unsigned LoopEndWaitMs = 1000;
 bool Set(const std::atomic<uint32_t>& flags, uint32_t bit) {
     return (flags.load(std::memory_order_acquire) & bit) != 0;
 }
+
+// Adds a report's detents to a sum, which stops at the limits of its type: whatever numbers
+// the library hands over, the sum never wraps.
+int32_t AddDetents(int32_t sum, int32_t turn) {
+    const int64_t total = static_cast<int64_t>(sum) + turn;
+    if (total > INT32_MAX) return INT32_MAX;
+    if (total < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(total);
+}
 }  // namespace
 
 void SpinLoopPass(SpinLibrary& library, SpinLibrary::Handle device, SpinReport& record,
@@ -18,7 +28,7 @@ void SpinLoopPass(SpinLibrary& library, SpinLibrary::Handle device, SpinReport& 
                   SpinSink& sink) {
     if (library.ReadNonBlocking(device, record)) {
         for (int e = 0; e < 4; ++e) {
-            state.Sum.Turn[e] += record.Turn[e];
+            state.Sum.Turn[e] = AddDetents(state.Sum.Turn[e], record.Turn[e]);
             if (record.Turn[e] != 0) state.ChangeMask |= SpinTurned;
         }
         for (int b = 0; b < 7; ++b) {

@@ -13,7 +13,8 @@ packages=(cmake g++ make pkg-config libgtest-dev googletest liblua5.1-0-dev lua5
           g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
           wine64 wine xvfb xauth imagemagick xdotool dpkg-dev
           fonts-dejavu-core python3-cairo python3-numpy fontconfig
-          libgl1 libgl1-mesa-dri libglx-mesa0)
+          libgl1 libgl1-mesa-dri libglx-mesa0
+          clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the native unit tests (plain, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer) and the Windows tier (the real DLL in a Windows Lua under Wine).
+# UndefinedBehaviorSanitizer), a short run of each fuzz target, and the Windows tier (the
+# real DLL in a Windows Lua under Wine).
 # Installs what is missing first.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +17,11 @@ tools/build.sh native || exit 1
 echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 tools/build.sh asan || exit 1
 (cd build/native-asan && ctest --output-on-failure -j"$jobs") || status=1
+
+echo "== fuzz targets, a short run each (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)"
+# From the seed corpus (and what earlier runs kept in build/fuzz/corpus); fails only on a crash
+# or a sanitizer's report.
+tools/fuzz.sh all 8 || status=1
 
 echo "== Windows tier"
 tools/build.sh dll || exit 1

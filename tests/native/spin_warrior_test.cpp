@@ -181,6 +181,23 @@ TEST_F(SpinLoopTest, TurnsWaitForTheWindow) {
     EXPECT_EQ(sent.Records[0].Record.Turn[3], 2);
 }
 
+TEST_F(SpinLoopTest, SumsStopAtTheLimitsOfTheirType) {
+    // Whatever the library hands over, the sums neither wrap nor overflow.
+    target = nullptr;
+    Passes(1);
+    library.Queue(1, Turns(INT32_MAX, INT32_MIN, -1280068685, 7));
+    library.Queue(1, Turns(INT32_MAX, INT32_MIN, -1280068685, 7));
+    library.Queue(1, Turns(-1, 1, 0, 0));
+    Passes(3);
+    target = &window;
+    Passes(1);
+    ASSERT_EQ(sent.Records.size(), 1u);
+    EXPECT_EQ(sent.Records[0].Record.Turn[0], INT32_MAX - 1);
+    EXPECT_EQ(sent.Records[0].Record.Turn[1], INT32_MIN + 1);
+    EXPECT_EQ(sent.Records[0].Record.Turn[2], INT32_MIN);
+    EXPECT_EQ(sent.Records[0].Record.Turn[3], 14);
+}
+
 TEST_F(SpinLoopTest, AButtonChangeIsSentAtOnce) {
     Passes(1);
     SpinReport pressed{};
