@@ -29,6 +29,10 @@ bool ZT4_AUX_WIN::Stop() {
     bool posted = PostWindowThreadQuit(ThreadId);
     bool ended = false;
     bool toldCreating = false;
+    // A window made while the stop waited gets the normal time to end from then on: it only
+    // now takes the quit message and lets go of its device and boards.
+    bool sawCreating = false;
+    int madeAtPoll = 0;
     for (int poll = 0;; ++poll) {
         if (!posted && !ThreadEnded()) posted = PostWindowThreadQuit(ThreadId);
         if (ThreadEnded()) {
@@ -37,8 +41,14 @@ bool ZT4_AUX_WIN::Stop() {
             break;
         }
         const bool creating = (WinFlags.load(std::memory_order_acquire) & WinCreating) != 0;
-        if (!KeepWaitingForWindowThread(poll, creating)) break;
-        if (poll >= StopPolls && !toldCreating) {
+        if (creating) {
+            sawCreating = true;
+        } else if (sawCreating) {
+            sawCreating = false;
+            madeAtPoll = poll;
+        }
+        if (!KeepWaitingForWindowThread(poll - madeAtPoll, creating)) break;
+        if (creating && poll >= StopPolls && !toldCreating) {
             // A healthy thread still making its window: it ends once that is done.
             if (TheLog) TheLog->Log(1, "AuxWin Thread still making its window, waiting for it");
             toldCreating = true;

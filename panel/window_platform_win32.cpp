@@ -20,8 +20,10 @@ const char* const PanelBanner = "Tormikade Cockpit Panel";
 
 // The panel the window procedure serves. Set by the window thread before it creates the
 // window and cleared before the thread cleans up, so that nothing the system does with the
-// window afterwards reaches an object that is about to go.
-ZT4_AUX_WIN* WindowPanel = nullptr;
+// window afterwards reaches an object that is about to go. One for each window thread: a
+// thread that a stop gave up on and that ends later must not take the panel of the next
+// start from its window.
+thread_local ZT4_AUX_WIN* WindowPanel = nullptr;
 
 void Log(uint32_t category, const char* text) {
     if (TheLog) TheLog->LogText(category, text);

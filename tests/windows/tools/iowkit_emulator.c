@@ -15,6 +15,11 @@
  *                               only once this process has no panel window (class AUX_ZT4)
  *                               any more, at most after 5 s: the board loop then starts while
  *                               the module shuts down
+ *   hold-open MS                IowKitOpenDevice returns only MS milliseconds after it was
+ *                               called (a library slow to find its boards)
+ *   hold-close [MS]             IowKitCloseDevice returns only MS milliseconds after it was
+ *                               called, or never when MS is not given (a library that hangs
+ *                               in its close); the other calls go on meanwhile
  * Without a scenario file there is no board, and IowKitOpenDevice returns null.
  *
  * Record: iowkit_record.txt in the scenario's folder (beside this DLL when there is none),
@@ -25,6 +30,7 @@
  *   MS write BOARD PIPE BYTE... IowKitWrite
  *   MS read BOARD BYTE...       IowKitReadNonBlocking handing out a report
  *   MS close                    IowKitCloseDevice
+ *   MS close-held               the end of a hold-close
  *   MS close-while-reading BOARD   the close came while a live thread was inside a read
  *   MS reads BOARD COUNT        with the close, for every board: its read calls in all
  *   MS after-close CALL         a call that came after the close
@@ -69,6 +75,7 @@ static SRWLOCK lock = SRWLOCK_INIT;
 static struct board boards[MAX_BOARDS];
 static int board_count;
 static int opened, closed;
+static long hold_open_ms, hold_close_ms; /* hold_close_ms -1: no hold, 0: for ever */
 static LARGE_INTEGER open_time, frequency;
 static char record_path[MAX_PATH];
 static struct reader readers[MAX_READERS];
@@ -116,6 +123,8 @@ static void read_scenario(void) {
     FILE* f;
     memset(boards, 0, sizeof boards);
     board_count = 0;
+    hold_open_ms = 0;
+    hold_close_ms = -1;
     own_folder(folder, sizeof folder);
     snprintf(path, sizeof path, "%siowkit_scenario.txt", folder);
     f = fopen(path, "rb");
@@ -136,6 +145,12 @@ static void read_scenario(void) {
             struct board* b = &boards[board_count++];
             b->product_id = id ? strtoul(id, NULL, 0) : 0;
             b->stall_ms = -1;
+        } else if (strcmp(word, "hold-open") == 0) {
+            char* ms = strtok(NULL, " \t\r\n");
+            hold_open_ms = ms ? atol(ms) : 0;
+        } else if (strcmp(word, "hold-close") == 0) {
+            char* ms = strtok(NULL, " \t\r\n");
+            hold_close_ms = ms ? atol(ms) : 0;
         } else if (strcmp(word, "hold-start") == 0) {
             char* number = strtok(NULL, " \t\r\n");
             int n = number ? atoi(number) : 0;
@@ -179,12 +194,17 @@ static void note_after_close(const char* call) {
 
 EXPORT IOWKIT_HANDLE __stdcall IowKitOpenDevice(void) {
     IOWKIT_HANDLE first;
+    long hold;
     AcquireSRWLockExclusive(&lock);
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&open_time);
     opened = 1;
     closed = 0;
     read_scenario();
+    hold = hold_open_ms;
+    ReleaseSRWLockExclusive(&lock);
+    if (hold > 0) Sleep((DWORD)hold);
+    AcquireSRWLockExclusive(&lock);
     record("open %d", board_count);
     first = board_count > 0 ? (IOWKIT_HANDLE)&boards[0] : NULL;
     ReleaseSRWLockExclusive(&lock);
@@ -322,6 +342,7 @@ EXPORT ULONG __stdcall IowKitReadNonBlocking(IOWKIT_HANDLE devHandle, ULONG numP
 
 EXPORT void __stdcall IowKitCloseDevice(IOWKIT_HANDLE devHandle) {
     int i;
+    long hold;
     AcquireSRWLockExclusive(&lock);
     note_after_close("IowKitCloseDevice");
     record(devHandle == (board_count > 0 ? (IOWKIT_HANDLE)&boards[0] : NULL) ? "close" : "close wrong-handle");
@@ -331,5 +352,11 @@ EXPORT void __stdcall IowKitCloseDevice(IOWKIT_HANDLE devHandle) {
     }
     for (i = 0; i < board_count; ++i) record("reads %d %ld", i + 1, boards[i].read_calls);
     closed = 1;
+    hold = hold_close_ms;
+    ReleaseSRWLockExclusive(&lock);
+    if (hold < 0) return;
+    Sleep(hold > 0 ? (DWORD)hold : INFINITE);
+    AcquireSRWLockExclusive(&lock);
+    record("close-held");
     ReleaseSRWLockExclusive(&lock);
 }

@@ -1,0 +1,55 @@
+-- layout: export
+-- A window whose creation outlasts every wait: the board library takes 11 s to open, so the
+-- stop gives up ("AuxWin Thread did not respond...") and the script thread goes on. The
+-- mission starts again at once; meanwhile the old thread finishes its window, takes its quit
+-- message and ends. The new panel must not lose its window to the old thread: it paints on
+-- and ends the normal way.
+local T, B = dofile("boards.lua")
+
+local clock = os.clock
+
+T.case("a stop during an 11 s creation gives up after 10 s and returns", function()
+  T.write_file(B.SCENARIO, "# no boards\nhold-open 11000\n")
+  T.load()
+  local started = clock()
+  Panels.EOapp()
+  local took = clock() - started
+  local entries = B.entries()
+  T.eq(T.count_lines(entries, 1, "AuxWin Thread still making its window, waiting for it"), 1,
+    "\"waiting for it\" lines")
+  T.eq(T.count_lines(entries, 1, "AuxWin Thread did not respond..."), 1, "\"did not respond\" lines")
+  T.check(took < 10.9, string.format("EOapp took %.1f s, beyond the library's open", took))
+  T.returns("GetTACANmode after EOapp", {}, Panels.GetTACANmode)
+end)
+
+T.case("the next start keeps its window when the old thread ends, paints and ends the normal way", function()
+  T.write_file(B.SCENARIO, "# no boards\n")
+  T.load()
+  -- two windows made (the old one's creation ends too, into this log), and the old thread gone
+  local settled = B.wait(function()
+    local entries = B.entries()
+    return T.count_lines(entries, 1, "Leaving ZT4_AUX_WIN WM_CREATE") == 2 and
+      T.count_lines(entries, 1, "Thread ended...") == 1
+  end, 8)
+  if not T.check(settled, "the new window and the old thread's end did not both come within 8 s") then
+    Panels.EOapp()
+    return
+  end
+  for i = 1, 50 do
+    Panels.ADIStatus(0.01 * i, 0, 0, 0, 0, 0, 0, 0, 0, 0)
+    B.pause(0.02)
+  end
+  T.returns("GetTACANmode", { 3 }, Panels.GetTACANmode)
+  local mark = T.log_mark()
+  Panels.EOapp()
+  local added = T.log_since(mark)
+  T.log_is(added, T.SHUT_DOWN, "shutdown", true)
+  local frames
+  for _, e in ipairs(added) do
+    frames = frames or tonumber(e.cat == 1 and e.msg:match("^Painted (%d+) frames, ") or nil)
+  end
+  T.check(frames and frames >= 10, "frames painted for 50 repaint requests after the old thread's end: " ..
+    T.show(frames))
+end)
+
+T.done()
