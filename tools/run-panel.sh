@@ -8,8 +8,13 @@
 # The sample puts the window right of a 1920 x 1080 main screen; to see it elsewhere (on a
 # single screen, or on the 1920 x 1080 virtual display), give the place for this run:
 #   TORMIKADE_WINDOW_RECT="100 100 1280 1024" tools/run-panel.sh
+# TORMIKADE_LAYOUT names another settings file to run with instead of the sample
+# demo/Config/Export/Brasselin.ini (a path from the top of the checkout, or absolute); it is
+# copied into the work folder as Brasselin.ini, e.g. for the 1920 x 1080 layout:
+#   TORMIKADE_LAYOUT=demo/Config/Export/Brasselin-1920x1080.ini tools/run-panel.sh
 # Without a screen it runs on a virtual display and saves a screenshot of the panel at each
-# moment the demo names (build/demo-run/screenshots/). At the end it prints the module's log,
+# moment the demo names (build/demo-run/screenshots/), and all of them on one page
+# (build/demo-run/flight_contact_sheet.png). At the end it prints the module's log,
 # build/demo-run/Config/Export/Brasselin.log.
 # TORMIKADE_WIN_BUILD (see tools/build.sh) and TORMIKADE_DEMO_RUN (instead of build/demo-run)
 # let a second run go beside the first, with its own TORMIKADE_WINEPREFIX.
@@ -17,6 +22,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 case "$seconds" in ''|*[!0-9.]*) echo "run-panel: seconds must be a number, not '$seconds'" >&2; exit 2;; esac
+layout=${TORMIKADE_LAYOUT:-demo/Config/Export/Brasselin.ini}
+case "$layout" in /*) ;; *) layout="$top/$layout";; esac
+if [ ! -f "$layout" ]; then echo "run-panel: no settings file $layout (TORMIKADE_LAYOUT)" >&2; exit 2; fi
 
 # Both steps are quick when there is nothing to do: setup skips what is installed, and the
 # build is incremental (it rebuilds the DLL only when it is missing or older than its sources).
@@ -31,7 +39,8 @@ run="$top/${TORMIKADE_DEMO_RUN:-build/demo-run}"
 rm -rf "$run"
 mkdir -p "$run/Config/Export"
 cp "$dll" "$run/Config/Export/"
-cp "$top/demo/Config/Export/Brasselin.ini" "$run/Config/Export/"
+cp "$layout" "$run/Config/Export/Brasselin.ini"
+echo "run-panel: settings from ${layout#"$top/"}"
 cp "$top/demo/demo_export.lua" "$run/"
 if [ -n "${TORMIKADE_WINDOW_RECT:-}" ]; then
   sed -i "s/^WindowRect=.*/WindowRect=${TORMIKADE_WINDOW_RECT}   ; set by run-panel.sh/" \
@@ -73,6 +82,18 @@ done || status=$?
 if [ $headless = 1 ]; then
   echo "run-panel: screenshots of the panel in $shots:"
   ls "$shots" 2>/dev/null | sed 's/^/  /'
+  # The flight on one page: every screenshot, in the order taken, with what it shows.
+  mapfile -t pictures < <(ls "$shots"/panel-*.png 2>/dev/null)
+  if [ ${#pictures[@]} -gt 0 ] && command -v montage >/dev/null; then
+    sheet="$run/flight_contact_sheet.png"
+    options=(-background '#202020' -fill white -pointsize 18)
+    font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf  # ImageMagick's own default may be missing
+    [ -f "$font" ] && options+=(-font "$font")
+    for p in "${pictures[@]}"; do options+=(-label "$(basename "$p" .png | sed 's/^panel-//')" "$p"); done
+    if montage "${options[@]}" -tile 3x -geometry 640x360+6+6 "$sheet" 2>/dev/null; then
+      echo "run-panel: the flight on one page: $sheet"
+    fi
+  fi
 fi
 
 log="$run/Config/Export/Brasselin.log"
