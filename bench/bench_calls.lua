@@ -6,9 +6,12 @@
 -- (a) Every function of Panels the export script calls each cycle, against Panels.MfdTest
 --     (the module's own empty function) called from the same loop with the same arguments.
 --     Target: no function costs more than 1.3 times the empty call.
--- (b) One export cycle (each update once, ADIStatus last) against formatting the same values
---     into one text with string.format, what an exporter that sends its values over a
---     socket pays every cycle before it even sends. Target: the cycle at most 1/50 of that.
+-- (b) One export cycle (each update once, ADIStatus last) against the same calls all going
+--     to MfdTest ("empty": what the calls alone cost in this host; target: the cycle at most
+--     1.3 times that) and against formatting the same values into one text with
+--     string.format, what an exporter that sends its values over a socket pays every cycle
+--     before it even sends (target: the cycle at most 1/50 of that).
+-- (c) The wall time of the Panels.EOapp() call that ends the run.
 --
 -- Both run twice: with "unchanged" values (noise below the panel's thresholds, so nothing
 -- is stored) and with "changing" values (every call moves every value past its threshold).
@@ -384,25 +387,27 @@ local function cycleRow(full, changing)
   local ratio = c / f
   local asFraction = ratio < 1 and string.format(ratio > 0.1 and "= 1/%.1f" or "= 1/%.0f", 1 / ratio)
                                 or string.format("= %.1f x", ratio)
-  print(string.format("  %-20s %-9s %5d %4d %8.2f %9.2f %9.2f  %7.4f %-9s %8.4f   %s",
+  local overEmpty = c / y
+  print(string.format("  %-20s %-9s %5d %4d %8.2f %9.2f %9.2f  %6.2f %-7s  %7.4f %-9s %-7s %8.4f",
                       full and "full (sweep, radios)" or "each update once",
                       changing and "changing" or "unchanged", #calls, arity, c * 1e6, y * 1e6,
-                      f * 1e6, ratio, asFraction, y / f,
-                      ratio <= CYCLE_TARGET and "met" or "NOT MET"))
+                      f * 1e6, overEmpty, overEmpty <= CALL_TARGET and "met" or "NOT MET",
+                      ratio, asFraction, ratio <= CYCLE_TARGET and "met" or "NOT MET", y / f))
   return #text
 end
 
 print()
-print("(b) one export cycle (ADIStatus last) against string.format of the same values into")
-print(string.format("    one text; target: the cycle at most 1/%d of the formatting",
+print("(b) one export cycle (ADIStatus last) against the same calls to MfdTest (\"empty\";")
+print(string.format("    target: cycle / empty at most %.2f) and against string.format of the same", CALL_TARGET))
+print(string.format("    values into one text (target: cycle / format at most 1/%d)",
                     math.floor(1 / CYCLE_TARGET + 0.5)))
 print()
-print(string.format("  %-20s %-9s %5s %4s %8s %9s %9s  %-17s %8s   %s", "cycle", "values",
-                    "calls", "vals", "cycle us", "empty us", "format us", "cycle/format",
-                    "empty/fmt", "target"))
-print(string.format("  %-20s %-9s %5s %4s %8s %9s %9s  %-17s %8s   %s", ("-"):rep(20), ("-"):rep(9),
-                    ("-"):rep(5), ("-"):rep(4), ("-"):rep(8), ("-"):rep(9), ("-"):rep(9),
-                    ("-"):rep(17), ("-"):rep(9), ("-"):rep(7)))
+print(string.format("  %-20s %-9s %5s %4s %8s %9s %9s  %-14s  %-17s %-7s %8s", "cycle", "values",
+                    "calls", "vals", "cycle us", "empty us", "format us", "cycle/empty",
+                    "cycle/format", "target", "empty/fmt"))
+print(string.format("  %-20s %-9s %5s %4s %8s %9s %9s  %-14s  %-17s %-7s %8s", ("-"):rep(20),
+                    ("-"):rep(9), ("-"):rep(5), ("-"):rep(4), ("-"):rep(8), ("-"):rep(9),
+                    ("-"):rep(9), ("-"):rep(14), ("-"):rep(17), ("-"):rep(7), ("-"):rep(8)))
 local textLength = 0
 for _, full in ipairs({ false, true }) do
   for _, changing in ipairs({ false, true }) do
@@ -415,6 +420,12 @@ print(string.format("  (the formatted text is up to %d characters; the full cycl
 print("  caution sweep and the nine radio read-outs, calls and values alike; \"empty\" is the")
 print("  same cycle with every call going to MfdTest: what the calls alone cost in this host)")
 
+-- os.clock() of the Windows C library counts wall time since the process started (not
+-- processor time as elsewhere), so this is how long the call keeps the script thread.
+print()
+print("(c) Panels.EOapp(), the call that ends the module (the empty panel of this run)")
+local eoStart = clock()
 P.EOapp()
+print(string.format("  EOapp took %.1f ms of wall time in the Lua host", (clock() - eoStart) * 1e3))
 print()
 print(string.format("bench: done in %.1f s", clock() - benchStart))

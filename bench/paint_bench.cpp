@@ -1,12 +1,15 @@
 // What one export cycle costs in repaints, and what one paint costs the window thread, of the
-// twelve engine and APU dials, of the sample settings' layout and of the tactical display with
-// 0, 50 and 255 entities (every slot in use), measured natively through the recording device.
+// twelve engine and APU dials, of a settings file's layout (its whole panel, at its window's
+// size, against a paint of the same window with no gauge configured, with the draw calls and
+// every kind of state change one paint makes) and of the tactical display with 0, 50 and 255
+// entities (every slot in use), measured natively through the recording device.
 // Prints figures; never fails.
-//   paint_bench [SAMPLE_SETTINGS]      (default demo/Config/Export/Brasselin.ini)
+//   paint_bench [SETTINGS]      (default demo/Config/Export/Brasselin.ini)
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "panel/aux_win.h"
 #include "panel/repaint.h"
@@ -98,6 +101,179 @@ int CountBits(uint64_t mask) {
     for (; mask; mask &= mask - 1) ++n;
     return n;
 }
+
+// Microseconds per paint of the panel as it stands, over `paints` paints.
+double PaintMicroseconds(ZT4_AUX_WIN& panel, RecordingGraphics& graphics, int paints) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < paints; ++i) {
+        RepaintPanel(panel);
+        graphics.Recorder.clearCalls();
+    }
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+               .count() / paints;
+}
+
+// The calls of one paint by kind, and how many of the state changes among them set what was
+// already in force (the state the previous paint left counts: a device keeps its state from
+// frame to frame).
+struct PaintCalls {
+    static constexpr int Kinds = int(DeviceCall::SetScissorRect) + 1;
+    std::size_t Calls[Kinds] = {};
+    std::size_t Redundant[Kinds] = {};
+    std::size_t StateChanges() const {
+        std::size_t n = 0;
+        for (int k = 0; k < Kinds; ++k)
+            if (DeviceCall(k) != DeviceCall::DrawPrimitive) n += Calls[k];
+        return n;
+    }
+    std::size_t RedundantChanges() const {
+        std::size_t n = 0;
+        for (int k = 0; k < Kinds; ++k) n += Redundant[k];
+        return n;
+    }
+};
+const char* const CallNames[PaintCalls::Kinds] = {
+    "SetTexture", "SetStreamSource", "SetWorld",  "DrawPrimitive", "SetRenderState",
+    "LightEnable", "SetMaterial",    "SetFVF",    "SetScissorRect"};
+
+// One paint, its calls counted against the device state before it.
+PaintCalls CountOnePaint(ZT4_AUX_WIN& panel, RecordingGraphics& graphics) {
+    graphics.Recorder.clearCalls();
+    RecordedState st = graphics.Recorder.state();
+    RepaintPanel(panel);
+    PaintCalls counts;
+    for (const RecordedCall& c : graphics.Recorder.calls()) {
+        const int k = int(c.Type);
+        if (k >= PaintCalls::Kinds) continue;  // buffer creation: not a drawing call
+        ++counts.Calls[k];
+        bool same = false;
+        switch (c.Type) {
+            case DeviceCall::SetTexture:
+                if (c.Stage < RecordedState::StageCount) {
+                    same = st.Textures[c.Stage] == c.Texture;
+                    st.Textures[c.Stage] = c.Texture;
+                }
+                break;
+            case DeviceCall::SetStreamSource:
+                same = st.Stream == c.Buffer;
+                st.Stream = c.Buffer;
+                break;
+            case DeviceCall::SetWorld:
+                same = std::memcmp(&st.World, &c.World, sizeof c.World) == 0;
+                st.World = c.World;
+                break;
+            case DeviceCall::SetRenderState: {
+                auto it = st.RenderStates.find(c.State);
+                same = it != st.RenderStates.end() && it->second == c.Value;
+                st.RenderStates[c.State] = c.Value;
+                break;
+            }
+            case DeviceCall::LightEnable: {
+                auto it = st.Lights.find(c.Light);
+                same = it != st.Lights.end() && it->second == c.Enable;
+                st.Lights[c.Light] = c.Enable;
+                break;
+            }
+            case DeviceCall::SetMaterial:
+                same = st.MaterialSet &&
+                       std::memcmp(&st.Material, &c.Material, sizeof c.Material) == 0;
+                st.MaterialSet = true;
+                st.Material = c.Material;
+                break;
+            case DeviceCall::SetFVF:
+                same = st.Format == c.Format;
+                st.Format = c.Format;
+                break;
+            case DeviceCall::SetScissorRect:
+                same = st.ScissorSet && std::memcmp(&st.Scissor, &c.Scissor, sizeof c.Scissor) == 0;
+                st.ScissorSet = true;
+                st.Scissor = c.Scissor;
+                break;
+            default:
+                break;
+        }
+        if (same) ++counts.Redundant[k];
+    }
+    graphics.Recorder.clearCalls();
+    return counts;
+}
+
+// The whole panel of a settings file, in a window of its WindowRect's size (1280 x 1024 when
+// it has none), with the tactical display there as at the start (own aircraft only), against
+// the same window with no gauge configured: what the paint of each costs, and what calls the
+// full one makes.
+void MeasureFullPanel(const char* file) {
+    int rect[4] = {0, 0, 1280, 1024};
+    uint64_t mask = 0;
+    RecordingGraphics graphics;
+    {
+        SETTINGS_FILE settings(file);
+        int r[4];
+        if (settings.ReadFormatted("window", "WindowRect", "%d %d %d %d", &r[0], &r[1], &r[2],
+                                   &r[3]) == 4 && r[2] > 0 && r[3] > 0)
+            std::memcpy(rect, r, sizeof rect);
+        GaugeSlot slots[GaugeSlotCount];
+        mask = ReadGaugeLayout(&settings, slots);
+    }
+    ZT4_AUX_WIN panel(0, 0, rect[2], rect[3]);
+    static int window;
+    panel.Hwnd = &window;
+    panel.Graphics = &graphics;
+    CreateRenderingResources(panel);
+    {
+        SETTINGS_FILE settings(file);
+        panel.FoundMask = ReadGaugeLayout(&settings, panel.Slots);
+    }
+    SAMAF_MFD* display = new SAMAF_MFD;
+    display->AttachDevice(&graphics, nullptr, panel.Textures.LampGreen, panel.Textures.LampRed,
+                          panel.Textures.LampYellow);
+    display->OwnShipReport(1, 100.0, 43.45, 39.95, 0, 0, 0, 0);
+    panel.TacDisplay = display;
+    // Values that turn every drum and show every flag.
+    const double fuel[5] = {4123.5, 3987.5, 0, 0, 0};
+    const double altimeter[9] = {0.45, 0.0, 0.82, 0.45, 0.2, 0.9, 0.9, 0.2, 0.3};
+    panel.State.UpdateFuel(fuel);
+    panel.State.UpdateAltimeter(altimeter);
+
+    std::printf("\nthe full panel: %d of %d gauges of %s, window %d x %d\n", CountBits(mask),
+                GaugeSlotCount, file, rect[2], rect[3]);
+    const uint64_t full = panel.FoundMask;
+    panel.FoundMask = 0;
+    for (int i = 0; i < 10; ++i) RepaintPanel(panel);
+    const PaintCalls emptyCalls = CountOnePaint(panel, graphics);
+    const double emptyUs = PaintMicroseconds(panel, graphics, 200000);
+    panel.FoundMask = full;
+    for (int i = 0; i < 10; ++i) RepaintPanel(panel);  // the turn-rate history fills
+    const PaintCalls fullCalls = CountOnePaint(panel, graphics);
+    const double fullUs = PaintMicroseconds(panel, graphics, 5000);
+    std::printf("  %-34s %10s %11s %14s %10s\n", "one paint (recording device)", "us/paint",
+                "draw calls", "state changes", "redundant");
+    std::printf("  %-34s %10.3f %11zu %14zu %10zu\n", "empty panel (no gauge configured)", emptyUs,
+                emptyCalls.Calls[int(DeviceCall::DrawPrimitive)], emptyCalls.StateChanges(),
+                emptyCalls.RedundantChanges());
+    std::printf("  %-34s %10.3f %11zu %14zu %10zu\n", "full panel", fullUs,
+                fullCalls.Calls[int(DeviceCall::DrawPrimitive)], fullCalls.StateChanges(),
+                fullCalls.RedundantChanges());
+    std::printf("  full / empty paint: %.0f x (%.3f us more per paint)\n",
+                emptyUs > 0 ? fullUs / emptyUs : 0.0, fullUs - emptyUs);
+    std::printf("  calls of one paint of the full panel, by kind (redundant: it sets what is\n"
+                "  already in force, counting the state the previous paint left):\n");
+    for (int k = 0; k < PaintCalls::Kinds; ++k)
+        std::printf("    %-16s %6zu   redundant %6zu\n", CallNames[k], fullCalls.Calls[k],
+                    fullCalls.Redundant[k]);
+    std::printf("    %-16s %6zu   redundant %6zu   (all but DrawPrimitive)\n", "state changes",
+                fullCalls.StateChanges(), fullCalls.RedundantChanges());
+    std::printf("  (the recording device keeps every call with the state it saw, so these times\n"
+                "  are mostly its bookkeeping; the calls are what a real device receives)\n");
+    panel.TacDisplay = nullptr;
+    display->ReleaseDevice();
+    delete display;
+    ReleaseGaugeMeshes(graphics, panel.Meshes);
+    delete panel.SegmentDigits;
+    panel.SegmentDigits = nullptr;
+    panel.Graphics = nullptr;
+    panel.Hwnd = nullptr;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,19 +319,7 @@ int main(int argc, char** argv) {
 
     MeasurePaint(panel, graphics, "the twelve dials");
 
-    // The sample layout, with values that turn every drum and show every flag.
-    {
-        SETTINGS_FILE settings(sample);
-        panel.FoundMask = ReadGaugeLayout(&settings, panel.Slots);
-    }
-    const double fuel[5] = {4123.5, 3987.5, 0, 0, 0};
-    const double altimeter[9] = {0.45, 0.0, 0.82, 0.45, 0.2, 0.9, 0.9, 0.2, 0.3};
-    panel.State.UpdateFuel(fuel);
-    panel.State.UpdateAltimeter(altimeter);
     char what[160];
-    std::snprintf(what, sizeof what, "the %d gauges of %s", CountBits(panel.FoundMask), sample);
-    MeasurePaint(panel, graphics, what);
-
     // The tactical display: the paint's cost grows with the entities reported.
     for (int count : {0, 50, 255}) {
         SAMAF_MFD* display = new SAMAF_MFD;
@@ -176,5 +340,7 @@ int main(int argc, char** argv) {
     panel.SegmentDigits = nullptr;
     panel.Graphics = nullptr;
     panel.Hwnd = nullptr;
+
+    MeasureFullPanel(sample);
     return 0;
 }
