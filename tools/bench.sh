@@ -9,8 +9,7 @@
 # the screen for the panel's background colour), the wall time of Panels.EOapp(), and the
 # tactical display's paint. Ends with a summary of the ratios. Prints figures; always exits 0.
 #   tools/bench.sh [calls]     calls per run of one function (default 200000)
-# The full panel is demo/Config/Export/Brasselin-1920x1080.ini when it is there, else the
-# sample Brasselin.ini, placed at the screen's top left; any of the forty gauges it leaves
+# The full panel is the sample demo/Config/Export/Brasselin.ini, placed at the screen's top left; any of the forty gauges it leaves
 # out is added in a row along the window's bottom edge.
 # For a second checkout's builds beside the first: TORMIKADE_DLL (default build/win/
 # Tormikade.dll), TORMIKADE_PAINT_BENCH (default build/native/paint_bench), TORMIKADE_BENCH_RUN
@@ -54,8 +53,7 @@ cp "$top/bench/bench_paint.lua" "$empty/"
 cp "$top/bench/bench_paint.lua" "$tactical/"
 
 # The full panel's settings: the layout's own size, at the screen's top left.
-layout="$top/demo/Config/Export/Brasselin-1920x1080.ini"
-[ -f "$layout" ] || layout="$top/demo/Config/Export/Brasselin.ini"
+layout="$top/demo/Config/Export/Brasselin.ini"
 read -r width height borderless < <(tr -d '\r' <"$layout" | awk -F= '
   /^\[/ { section = $0 }
   section == "[window]" && $1 == "WindowRect" { split($2, r, " "); w = r[3]; h = r[4] }

@@ -10,8 +10,8 @@
 #   TORMIKADE_WINDOW_RECT="100 100 1280 1024" tools/run-panel.sh
 # TORMIKADE_LAYOUT names another settings file to run with instead of the sample
 # demo/Config/Export/Brasselin.ini (a path from the top of the checkout, or absolute); it is
-# copied into the work folder as Brasselin.ini, e.g. for the 1920 x 1080 layout:
-#   TORMIKADE_LAYOUT=demo/Config/Export/Brasselin-1920x1080.ini tools/run-panel.sh
+# copied into the work folder as Brasselin.ini, e.g. for the smaller 1280 x 1024 layout:
+#   TORMIKADE_LAYOUT=demo/Config/Export/Brasselin-1280x1024.ini tools/run-panel.sh
 # Without a screen it runs on a virtual display and saves a screenshot of the panel at each
 # moment the demo names (build/demo-run/screenshots/), and all of them on one page
 # (build/demo-run/flight_contact_sheet.png). At the end it prints the module's log,
