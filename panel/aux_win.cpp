@@ -2,6 +2,7 @@
 
 #include "script/module.h"
 #include "support/app_rep.h"
+#include "support/perf_timer.h"
 #include "support/system_platform.h"
 #include "panel/window_platform.h"
 #include "tactical/samaf_mfd.h"
@@ -31,24 +32,26 @@ bool ZT4_AUX_WIN::Stop() {
     bool toldCreating = false;
     // A window made while the stop waited gets the normal time to end from then on: it only
     // now takes the quit message and lets go of its device and boards.
+    const PERF_TIMER clock;
     bool sawCreating = false;
-    int madeAtPoll = 0;
-    for (int poll = 0;; ++poll) {
+    double madeAt = 0.0;
+    for (;;) {
         if (!posted && !ThreadEnded()) posted = PostWindowThreadQuit(ThreadId);
         if (ThreadEnded()) {
             if (TheLog) TheLog->Log(1, "AuxWin Thread ended normal way");
             ended = true;
             break;
         }
+        const double now = clock.Seconds();
         const bool creating = (WinFlags.load(std::memory_order_acquire) & WinCreating) != 0;
         if (creating) {
             sawCreating = true;
         } else if (sawCreating) {
             sawCreating = false;
-            madeAtPoll = poll;
+            madeAt = now;
         }
-        if (!KeepWaitingForWindowThread(poll - madeAtPoll, creating)) break;
-        if (creating && poll >= StopPolls && !toldCreating) {
+        if (!KeepWaitingForWindowThread(now, now - madeAt, creating)) break;
+        if (creating && now >= StopWaitSeconds && !toldCreating) {
             // A healthy thread still making its window: it ends once that is done.
             if (TheLog) TheLog->Log(1, "AuxWin Thread still making its window, waiting for it");
             toldCreating = true;

@@ -24,14 +24,17 @@ constexpr uint32_t WM_BOXDATA = 36419;   // wParam box code, lParam value
 constexpr uint32_t WM_SPINDATA = 36420;  // lParam the address of a SpinReport
 constexpr uint32_t WM_AUXQUIT = 36421;   // ends the window thread's loop
 
-// The stop's wait for the window thread, in polls of StopPollMs: StopPolls at most, or while
-// the window is still being made (the device, the textures and the meshes take seconds when
-// the machine is busy loading a mission) up to CreationPolls.
+// The stop's wait for the window thread, by the clock (a poll of StopPollMs can take much
+// longer on a machine whose cores are all busy): StopWaitSeconds at most, or while the window
+// is still being made (the device, the textures and the meshes take seconds when the machine
+// is busy loading a mission) up to CreationWaitSeconds; a window made meanwhile gets
+// StopWaitSeconds from then on.
 constexpr int StopPollMs = 20;
-constexpr int StopPolls = 100;
-constexpr int CreationPolls = 500;
-inline bool KeepWaitingForWindowThread(int poll, bool creating) {
-    return poll < StopPolls || (creating && poll < CreationPolls);
+constexpr double StopWaitSeconds = 2.0;
+constexpr double CreationWaitSeconds = 10.0;
+inline bool KeepWaitingForWindowThread(double waited, double sinceMade, bool creating) {
+    if (creating) return waited < CreationWaitSeconds;
+    return sinceMade < StopWaitSeconds;
 }
 
 // Steps of a device recovery, for DeviceStepsLogged.

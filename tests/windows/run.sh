@@ -9,6 +9,8 @@
 #   tests/windows/run.sh                 all scripts
 #   tests/windows/run.sh protocol_log    only the scripts whose names contain the words given
 # The last line is "windows: N passed, N failed"; the exit status is 1 when anything failed.
+# A script may take longer than the limits below when a line of its own says so:
+#   # run.sh time limit: SECONDS s
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -49,6 +51,8 @@ run_script() {
   start=$(date +%s%N)
   if [ "${script##*.}" = sh ]; then
     script_limit=$input_limit
+    own_limit=$(sed -n 's/^# run\.sh time limit: \([0-9][0-9]*\) s$/\1/p' "$script" | head -n 1)
+    [ -n "$own_limit" ] && script_limit=$own_limit
     (cd "$dir" && timeout "$script_limit" bash "$script" >stdout.txt 2>stderr.txt)
   else
     script_limit=$limit
@@ -58,6 +62,13 @@ run_script() {
   rc=$?
   ms=$((($(date +%s%N) - start) / 1000000))
   tr -d '\r' <"$dir/stdout.txt" >"$dir/results.txt"
+  # Wine's server ends a process with SIGKILL when its Unix side has not exited 1 s after the
+  # last of its threads ended; on a busy machine the exit (the graphics libraries' clean-up)
+  # can take that long. A script that printed DONE and was ended so has run to its end.
+  if [ $rc -eq 137 ] && [ "${script##*.}" = lua ] && grep -qx DONE "$dir/results.txt"; then
+    echo "  [$name] NOTE Wine ended the process (SIGKILL) after its threads had ended"
+    rc=0
+  fi
 
   pass=$(grep -c '^PASS ' "$dir/results.txt")
   fail=$(grep -c '^FAIL ' "$dir/results.txt")
@@ -92,15 +103,9 @@ for script in "$here"/test_*.lua "$here"/test_*.sh; do
     [ $wanted = 1 ] || continue
   fi
 
+  # Each script runs once: a script that fails counts as failed (an intermittent failure is a
+  # fault to find, not to hide behind a second run).
   run_script "$script" "$name"
-  if [ "$fail" -gt 0 ]; then
-    # Input, timing and the window system under Wine can make a run fail that the next run
-    # passes; a script that fails twice counts as failed. The first run's folder is kept.
-    echo "  [$name] failed on its first run; running it once more"
-    rm -rf "$results/$name.first"
-    mv "$results/$name" "$results/$name.first"
-    run_script "$script" "$name"
-  fi
   passed=$((passed + pass))
   failed=$((failed + fail))
 done

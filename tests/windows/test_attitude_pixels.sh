@@ -82,7 +82,7 @@ if find_window; then
   window=1
   [ "$wl $wt $ww $wh" = "60 40 1000 680" ] || fail "window rectangle $wl $wt $ww $wh, expected 60 40 1000 680"
 else
-  fail "no panel window within 10 s"
+  fail "no panel window within $((window_ms / 1000)) s"
 fi
 end_case
 
@@ -105,7 +105,7 @@ if [ $window = 1 ]; then
       step "Panels.HSIdirections(0, 0, 0, 0, 0, 0, 0, $hsi)
 Panels.ADIStatus(0, 0, 0, 0, 0, 0, 0, $adi)" || break
     fi
-    awaited 5 "$name"
+    awaited 10 "$name"
   done <<<"$FLAG_CASES"
 fi
 end_case
@@ -130,7 +130,7 @@ if [ $window = 1 ]; then
     [ "$level" = - ] && level= || level=$level.ppm
     echo "horizon $name.ppm $ADI_X $ADI_Y $pitch $bank $level" >"$name.expected"
     step "Panels.ADIStatus($pitch, $bank, 1, 1, 0, 0, 0, 0, 0, 0)" || break
-    awaited 5 "$name"
+    awaited 10 "$name"
   done <<<"$HORIZON_CASES"
 fi
 end_case
@@ -144,10 +144,10 @@ begin "the compass card turns a quarter turn clockwise over the HSI face"
 if [ $window = 1 ]; then
   echo "flag card_0.ppm $HSI_X $HSI_Y hsi.power 1" >card_0.expected
   step "Panels.HSIdirections(0, 0.125, 0.125, 0.125, 0, 0, 0, 16)
-Panels.ADIStatus(0, 0, 1, 1, 0, 0, 0, 0, 0, 0)" && awaited 5 card_0
+Panels.ADIStatus(0, 0, 1, 1, 0, 0, 0, 0, 0, 0)" && awaited 10 card_0
   echo "card card_0.ppm card_quarter.ppm $HSI_X $HSI_Y" >card_quarter.expected
   step "Panels.HSIdirections(0.25, 0.125, 0.125, 0.125, 0, 0, 0, 16)
-Panels.ADIStatus(0, 0, 1, 1, 0, 0, 0, 0, 0, 0)" && awaited 5 card_quarter
+Panels.ADIStatus(0, 0, 1, 1, 0, 0, 0, 0, 0, 0)" && awaited 10 card_quarter
 fi
 end_case
 
@@ -181,7 +181,7 @@ if [ $window = 1 ]; then
     step "$positions
 Panels.HSIdirections(0, 0, 0, 0, 0, 0, $i, $power)
 Panels.ADIStatus(0, 0, 1, 1, 0, 0, 0, 0, 0, 0)" || break
-    awaited 5 "$name"
+    awaited 10 "$name"
   done <<<"$STEERING_CASES"
 fi
 end_case

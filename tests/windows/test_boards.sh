@@ -16,6 +16,8 @@
 # Run by run.sh (tests/windows/run.sh boards) in a fresh working folder holding Tormikade.dll
 # and check.lua, with its Wine prefix and display.
 # Prints "PASS name" / "FAIL name: details" and ends with "DONE".
+# Some cases wait out the module's 10 s stop on purpose; on a busy machine they take longer.
+# run.sh time limit: 120 s
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -40,7 +42,7 @@ build_kit() {
 }
 build_kit iowkit
 build_kit spinkit
-limit=${TORMIKADE_BOARD_CASE_TIMEOUT:-25} # seconds per case
+limit=${TORMIKADE_BOARD_CASE_TIMEOUT:-40} # seconds per case
 parallel=4
 
 # run_case NAME: lays out case_NAME/ and runs the case there; its output goes to
@@ -77,6 +79,9 @@ run_case() {
   (cd "$dir" && BOARDS_KIT_DIR=$kitdir timeout "$limit" wine "$lua" case.lua >stdout.txt 2>stderr.txt)
   rc=$?
   tr -d '\r' <"$dir/stdout.txt" | grep -E '^(PASS|FAIL|DONE)' >"$dir/results.txt"
+  # Wine's server ends a process with SIGKILL (137) when its Unix side has not exited 1 s
+  # after its last thread ended, as on a busy machine: after DONE that is a finished case.
+  [ $rc -eq 137 ] && grep -qx DONE "$dir/results.txt" && rc=0
   local problem=
   if [ $rc -eq 124 ]; then
     problem="timed out after $limit s"

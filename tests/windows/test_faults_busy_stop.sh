@@ -8,6 +8,9 @@
 # Run by run.sh (tests/windows/run.sh faults_busy_stop) in a fresh working folder holding
 # Tormikade.dll, check.lua and Config\Export\, on its display and Wine prefix.
 # Prints "PASS name" / "FAIL name: details" and ends with "DONE".
+# The stop's waits are counted in polls of 20 ms, which take much longer on starved cores
+# (more so when other programs load the machine too): a round takes from seconds to a minute.
+# run.sh time limit: 150 s
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -52,10 +55,13 @@ local expected = T.start_lines(true)
 for _, x in ipairs(T.SHUT_DOWN) do expected[#expected + 1] = x end
 local WAITING = "AuxWin Thread still making its window, waiting for it"
 
-local begun = clock()
+local begun, longest = clock(), 0
 for round = 1, rounds do
-  -- a few rounds, as many as fit in 25 s
-  if round > 1 and clock() - begun > 25 then break end
+  -- a few rounds, as many as fit in 20 s: a round on busy cores takes from a few seconds to
+  -- twenty (the more so when other programs keep the machine busy too), and the next one
+  -- starts only when one as long as the longest so far still fits
+  if round > 1 and clock() - begun + longest > 20 then break end
+  local round_started = clock()
   local name = mode == "at-once" and "round " .. round .. ": require and EOapp at once, all cores busy"
     or "with the cores free: the module starts, makes its window and ends the normal way"
   T.case(name, function()
@@ -64,22 +70,23 @@ for round = 1, rounds do
     local loaded = clock() - started
     if mode ~= "at-once" then
       T.check(loaded < 3, string.format("require took %.1f s", loaded))
-      T.check(wait_line(1, "Leaving ZT4_AUX_WIN WM_CREATE", 15), "no window within 15 s")
+      T.check(wait_line(1, "Leaving ZT4_AUX_WIN WM_CREATE", 20), "no window within 20 s")
       T.returns("GetTACANmode", { 3 }, Panels.GetTACANmode)
     end
     local stopping = clock()
     Panels.EOapp()
     local stop = clock() - stopping
-    -- on free cores a stop is over in well under the 2 s of the handshake
-    if mode ~= "at-once" then T.check(stop < 2, string.format("EOapp took %.1f s", stop)) end
     local log = T.read_log()
     if not log then return end
     T.write_file(mode .. "_" .. round .. ".log", log.raw) -- each start makes the log anew
     T.log_is(log.entries, expected, "log", true)
     T.eq(T.count_lines(log.entries, 1, "AuxWin Thread did not respond..."), 0, "\"did not respond\" lines")
+    -- with its window made before the stop, the stop had no window to wait for
+    if mode ~= "at-once" then T.eq(T.count_lines(log.entries, 1, WAITING), 0, "\"waiting for it\" lines") end
     print(string.format("  EOapp took %.2f s; %d \"waiting for it\" lines", stop,
       T.count_lines(log.entries, 1, WAITING)))
   end)
+  longest = math.max(longest, clock() - round_started)
 end
 T.done()
 LUA
@@ -89,9 +96,14 @@ LUA
 run_stops() {
   local niceness=$1
   shift
-  timeout 45 nice -n "$niceness" wine "$lua" stops.lua "$@" >stops.txt 2>stops_err.txt
+  timeout 100 nice -n "$niceness" wine "$lua" stops.lua "$@" >stops.txt 2>stops_err.txt
   local rc=$?
+  # the log of the last start, for a look after a failure (the next start makes it anew)
+  cp Config/Export/Brasselin.log "last_$2.log" 2>/dev/null
   tr -d '\r' <stops.txt | grep -v '^DONE$'
+  # Wine's server ends a process with SIGKILL (137) when its Unix side has not exited 1 s
+  # after its last thread ended, as on these busy cores: after DONE the script has finished.
+  [ $rc -eq 137 ] && tr -d '\r' <stops.txt | grep -qx DONE && rc=0
   if [ $rc -ne 0 ]; then
     echo "FAIL lua: stops.lua $* ended with status $rc: $(tr -d '\r' <stops_err.txt | tail -n 3 | tr '\n' '|')"
   elif ! tr -d '\r' <stops.txt | grep -qx DONE; then

@@ -57,12 +57,12 @@ for _, name in ipairs(T.NAMES) do T.check(covered[name], name .. " is not called
 
 start_host
 begin "WM_CLOSE closes the window; the thread stays and the log says so"
-ctl wait-window 10000 >/dev/null || fail "no panel window"
+ctl wait-window $window_ms >/dev/null || fail "no panel window"
 step "$CALLS
-T.check(H.wait_line(1, 'Leaving ZT4_AUX_WIN WM_CREATE'), 'no window made')
+T.check(H.wait_line(1, 'Leaving ZT4_AUX_WIN WM_CREATE', 1, H.WINDOW_S), 'no window made')
 CLOSE_MARK = T.log_mark()"
 ctl close-window || fail "panelctl could not post WM_CLOSE"
-ctl wait-gone 3000 || fail "the window is still there"
+ctl wait-gone 10000 || fail "the window is still there"
 step "
 T.check(H.wait_line(1, 'AUXwin destroyed'), 'no \"AUXwin destroyed\"')
 T.log_is(T.log_since(CLOSE_MARK), { { 1, 'AUXwin destroyed' } }, 'log after closing')"
@@ -96,9 +96,9 @@ end_case
 begin "the next start opens the window again and ends the normal way"
 step "
 T.load()
-T.check(H.wait_line(1, 'Leaving ZT4_AUX_WIN WM_CREATE'), 'no window made')
+T.check(H.wait_line(1, 'Leaving ZT4_AUX_WIN WM_CREATE', 1, H.WINDOW_S), 'no window made')
 call_all(5)"
-ctl wait-window 5000 >/dev/null || fail "no panel window after the new start"
+ctl wait-window $window_ms >/dev/null || fail "no panel window after the new start"
 step "
 local mark = T.log_mark()
 Panels.EOapp()

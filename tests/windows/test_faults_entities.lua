@@ -56,7 +56,7 @@ local floods = {
 for _, row in ipairs(floods) do
   T.case("256 entities every cycle, " .. row[1] .. ": the panel paints on and ends the normal way", function()
     T.load()
-    if not T.check(wait_line(1, "Leaving ZT4_AUX_WIN WM_CREATE", 15), "no window within 15 s") then
+    if not T.check(wait_line(1, "Leaving ZT4_AUX_WIN WM_CREATE", 20), "no window within 20 s") then
       Panels.EOapp()
       return
     end

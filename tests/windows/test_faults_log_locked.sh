@@ -66,7 +66,7 @@ printf 'a line of the viewer that holds the file\r\n' >"$log"
 if hold; then
   start_host
   poll 15 grep -q 'host: module loaded' host.txt || fail "the module did not load"
-  ctl wait-window 10000 >/dev/null || fail "no panel window"
+  ctl wait-window $window_ms >/dev/null || fail "no panel window"
   step "
 T.returns('GetTACANmode', { 3 }, Panels.GetTACANmode)
 local t = os.clock()
@@ -87,10 +87,10 @@ begin "the next start makes its log and window again and ends the normal way"
 step "
 Panels.EOapp()
 T.load()
-T.check(H.wait_line(1, 'Leaving ZT4_AUX_WIN WM_CREATE'), 'no window')
+T.check(H.wait_line(1, 'Leaving ZT4_AUX_WIN WM_CREATE', 1, H.WINDOW_S), 'no window')
 local log = T.read_log()
 if log then T.log_is(log.entries, T.start_lines(true), 'start') end"
-ctl wait-window 10000 >/dev/null || fail "no panel window"
+ctl wait-window $window_ms >/dev/null || fail "no panel window"
 end_case
 
 begin "a log held while the module runs: its lines are lost, the calls return, later lines are whole"

@@ -28,7 +28,7 @@ for _, x in ipairs(T.SHUT_DOWN) do expected[#expected + 1] = x end
 for round = 1, 10 do
   T.case("start " .. round .. " of 10: fresh log, window, calls, normal end", function()
     T.load()
-    T.check(wait_line(1, "Leaving ZT4_AUX_WIN WM_CREATE", 10), "no window within 10 s")
+    T.check(wait_line(1, "Leaving ZT4_AUX_WIN WM_CREATE", 20), "no window within 20 s")
     for i = 1, 20 do
       Panels.EngineStatus(0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5)
       Panels.EntityPosRep(i, 100 + i, 43, 41, 0, 0, 0, 0, "E" .. i, 2000 + i)

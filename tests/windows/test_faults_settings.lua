@@ -101,7 +101,7 @@ for _, row in ipairs(settings) do
     T.load()
     local took = clock() - started
     T.check(took < 3, string.format("require took %.1f s", took))
-    T.check(wait_line(1, "Leaving ZT4_AUX_WIN WM_CREATE", 15), "no window within 15 s")
+    T.check(wait_line(1, "Leaving ZT4_AUX_WIN WM_CREATE", 20), "no window within 20 s")
     local log = T.read_log()
     if not log then return end
     T.log_is(log.entries, T.start_lines(found), "start")

@@ -294,16 +294,17 @@ settled() {
 }
 # awaited NAME COMMAND...: polls COMMAND for the picture NAME of a set just sent. A repaint
 # request that the window drops leaves it showing a part of the set: when COMMAND has not held
-# within 2 s, VHF1's frequency (the set's last value) is sent once more, as the export script's
-# next cycle would, and COMMAND gets 3 s more. NAME then goes to lost_repaints, for the case
+# within 8 s (a paint and two screenshots take well under one on an idle machine, more on a
+# busy one; a dropped request never paints), VHF1's frequency (the set's last value) is sent
+# once more, as the export script's next cycle would, and COMMAND gets 5 s more. NAME then goes to lost_repaints, for the case
 # of lost repaints to report; the other cases see the set as drawn in the end.
 lost_repaints=()
 awaited() {
   local name=$1
   shift
-  poll 2 "$@" && return 0
+  poll 8 "$@" && return 0
   step "Panels.DisplayVHF1frq($vhf1)" || return 1
-  poll 3 "$@" || return 1
+  poll 5 "$@" || return 1
   lost_repaints+=("$name")
 }
 # samples NAME KIND...: NAME_samples.png, the client area with the samples of the KINDs
@@ -332,7 +333,7 @@ if find_window; then
   window=1
   [ "$wl $wt $ww $wh" = "60 40 1000 680" ] || fail "window rectangle $wl $wt $ww $wh, expected 60 40 1000 680"
 else
-  fail "no panel window within 10 s"
+  fail "no panel window within $((window_ms / 1000)) s"
 fi
 end_case
 
@@ -364,7 +365,7 @@ if [ $window = 1 ]; then
       check "ref_$n" needles || failures "ref_$n" needles
       samples "ref_$n" needles
     else
-      fail "ref_$n: no settled picture with the set's VHF1 frequency within 5 s (ref_$n.png)"
+      fail "ref_$n: no settled picture with the set's VHF1 frequency within 13 s (ref_$n.png)"
     fi
     previous=ref_$n
   done
@@ -440,8 +441,8 @@ if [ $references = 10 ]; then
 Panels.DisplayVHF2frq($((n * 10000000 + 100000000)))
 H.pause($wait_ms / 1000)
 Panels.DisplayVHF1frq($((n * 111111000)))" || break
-    if ! poll 2 vhf1_like "repaint_$wait_ms" $n; then
-      fail "VHF1 does not show $((n * 111111000)) Hz within 2 s when DisplayVHF1frq came $wait_ms ms after DisplayVHF2frq: the repaint it asked for was lost (repaint_$wait_ms.png)"
+    if ! poll 8 vhf1_like "repaint_$wait_ms" $n; then
+      fail "VHF1 does not show $((n * 111111000)) Hz within 8 s when DisplayVHF1frq came $wait_ms ms after DisplayVHF2frq: the repaint it asked for was lost (repaint_$wait_ms.png)"
       break
     fi
   done

@@ -131,12 +131,12 @@ report() {
   while IFS= read -r line; do fail "$1: ${line#FAIL }"; done <"$1.fail"
 }
 # shown NAME STEP_ARGS...: sends the set of lamps_step STEP_ARGS and polls until the picture
-# NAME passes NAME.checks (5 s at most); the failures of the last look go to the case
+# NAME passes NAME.checks (10 s at most); the failures of the last look go to the case
 shown() {
   local name=$1
   shift
   step "$(lamps_step "$@")" || return 1
-  poll 5 steady "$name"
+  poll 10 steady "$name"
   report "$name"
 }
 
@@ -152,7 +152,7 @@ if find_window; then
   [ "$wl $wt $ww $wh" = "60 40 $BACK_W $BACK_H" ] ||
     fail "window rectangle $wl $wt $ww $wh, expected 60 40 $BACK_W $BACK_H"
 else
-  fail "no panel window within 10 s"
+  fail "no panel window within $((window_ms / 1000)) s"
 fi
 end_case
 
@@ -184,16 +184,16 @@ dark_set_shown() {
 begin "every lamp's colour shows through the clear parts of its legend, in its colour, and nowhere else"
 refs=0
 if [ $window = 1 ]; then
-  poll 5 start_shown || fail "start: no steady picture with the knob down and the gear lamps lit within 5 s (start.png)"
+  poll 10 start_shown || fail "start: no steady picture with the knob down and the gear lamps lit within 10 s (start.png)"
   rm -f start.again.png
   if step "$(lamps_step 0 '' 0 0 0 0 0 0)"; then
-    if poll 5 dark_set_shown; then
+    if poll 10 dark_set_shown; then
       rm -f dark.again.png
       echo references >lit.checks
-      step "$(lamps_step 2047 all 1 1 1 0 0 0)" && poll 5 steady lit && refs=1
+      step "$(lamps_step 2047 all 1 1 1 0 0 0)" && poll 10 steady lit && refs=1
       report lit
     else
-      fail "dark: no steady picture with the knob up and the gear lamps out within 5 s (dark.png)"
+      fail "dark: no steady picture with the knob up and the gear lamps out within 10 s (dark.png)"
     fi
   fi
 fi

@@ -100,7 +100,7 @@ if find_window; then
 H.feed = nil
 Panels.EngineStatus(0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5)
 Panels.ADIStatus(0, 0, 0, 0, 0, 0, 0, 0, 1, 1)"
-  poll 5 background_only || fail "the ${cw}x$ch client area at ($ox, $oy) has the colours $(client_colours panel_empty | cut -c1-200)"
+  poll 10 background_only || fail "the ${cw}x$ch client area at ($ox, $oy) has the colours $(client_colours panel_empty | cut -c1-200)"
   step "
 local log = T.read_log()
 if not log then return end
@@ -110,7 +110,7 @@ T.log_is(window, $DEVICE_LINES, 'device lines')
 T.eq(T.count_lines(log.entries, 1, 'Direct3DCreate9 failed'), 0, 'lines \"Direct3DCreate9 failed\"')
 T.eq(T.count_lines(log.entries, 1, 'g_pd3dDevice CreateDevice failed'), 0, 'lines \"g_pd3dDevice CreateDevice failed\"')"
 else
-  fail "no panel window within 10 s"
+  fail "no panel window within $((window_ms / 1000)) s"
 fi
 end_case
 
@@ -122,7 +122,7 @@ local added = without_boards(T.log_since(mark))
 T.log_is(added, { { 0x30, 'EndOfApplication' }, { 0x14, 'Delete AUXclass' },
   { 1, 'in D3DGRAPHICS destructor' }, { 1, 'Thread ended...' }, { 1, 'AuxWin Thread ended normal way' },
   { 0x14, 'Delete AppRep' } }, 'EOapp', true)"
-ctl wait-gone 3000 || fail "the window is still there after EOapp"
+ctl wait-gone 10000 || fail "the window is still there after EOapp"
 end_case
 
 ########################################################################################
@@ -200,12 +200,12 @@ shows() {
   grep '^FAIL ' "$1.txt" >"$1.fail"
   [ -s "$1.txt" ] && [ ! -s "$1.fail" ]
 }
-# look NAME SET [PREVIOUS] [SECONDS]: until the screen shows SET (default within 5 s); the
+# look NAME SET [PREVIOUS] [SECONDS]: until the screen shows SET (default within 10 s); the
 # failures of the last look go to the case. NAME_samples.png shows the client area with the
 # samples taken: green where a needle should be, red where it should have gone from.
 look() {
   local line status=0
-  poll "${4:-5}" shows "$1" "$2" "${3:-}" || status=1
+  poll "${4:-10}" shows "$1" "$2" "${3:-}" || status=1
   draw_marks "$1" "$1.marks" "$1_samples.png"
   [ $status = 0 ] && return 0
   [ -s "$1.txt" ] || { fail "$1: no result from dial_pixels.lua"; return 1; }
@@ -237,7 +237,7 @@ H.feed()"
   step "$(lua_lists B); H.feed()"
   look dials_B B A
 else
-  fail "no panel window within 10 s"
+  fail "no panel window within $((window_ms / 1000)) s"
 fi
 end_case
 

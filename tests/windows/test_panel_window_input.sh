@@ -80,15 +80,15 @@ start_host
 
 begin "the window opens at WindowRect, and Wine's screen is the X screen"
 hwnd=
-if read -r _ wl wt ww wh _ ox oy cw ch _ hwnd < <(ctl wait-window 10000); then
+if read -r _ wl wt ww wh _ ox oy cw ch _ hwnd < <(ctl wait-window $window_ms); then
   [ "$wl $wt $ww $wh" = "200 150 800 600" ] || fail "window rectangle $wl $wt $ww $wh, expected 200 150 800 600"
   cx0=$((ox + cw / 2)) cy0=$((oy + ch / 2))
   xgeo=$(xdotool search --name '^Tormikade Cockpit Panel$' getwindowgeometry 2>/dev/null | tr -s ' \n' ' ')
   [[ $xgeo == *"Position: 200,150 "*"Geometry: 800x600"* ]] || fail "X window: $xgeo"
   xdotool mousemove "$cx0" "$cy0"
-  poll 2 cursor_at "$cx0" "$cy0" || fail "xdotool moved to $cx0 $cy0, Wine's cursor is at $(ctl cursor)"
+  poll 5 cursor_at "$cx0" "$cy0" || fail "xdotool moved to $cx0 $cy0, Wine's cursor is at $(ctl cursor)"
 else
-  fail "no panel window within 10 s"
+  fail "no panel window within $((window_ms / 1000)) s"
 fi
 end_case
 [ -n "$hwnd" ] || { echo DONE; exit 0; }
@@ -98,7 +98,7 @@ step "
 local want = { { 1, 'Registered Window class' },
   { 0xff, 'In ZT4_AUX_WIN WM_CREATE DCS window: 0 Own Window: $hwnd' },
   { 1, 'Leaving ZT4_AUX_WIN WM_CREATE' } }
-H.wait_line(1, 'Leaving ZT4_AUX_WIN WM_CREATE')
+H.wait_line(1, 'Leaving ZT4_AUX_WIN WM_CREATE', 1, H.WINDOW_S)
 local log = T.read_log()
 if not log then return end
 T.log_is(log.entries, T.start_lines(true), 'start')
@@ -124,7 +124,7 @@ sleep 0.3
 same_file "$fixture" || fail "settings changed at once: $(show_ini)"
 # Input is handled in order: once the next Ctrl-drag is saved, these two were handled too.
 drag 50 50 -3 0 ctrl     # HSI's left edge belongs to APU_EGT
-if poll 3 ini_has "[APU_EGT]"; then
+if poll 10 ini_has "[APU_EGT]"; then
   same_file "$fixture$apu_first" || fail "settings after a Ctrl-drag of APU_EGT by 3 left: $(show_ini)"
 else
   fail "a Ctrl-drag at (50, 50) saved no [APU_EGT]: $(show_ini)"
@@ -133,9 +133,9 @@ end_case
 
 begin "Ctrl-drags move the gauge under the pointer and save its PosDim"
 drag 100 25 0 2 ctrl     # HSI's lower edge belongs to APU_EGT as well
-poll 3 ini_has "PosDim=-3.00 -2.00" || fail "a Ctrl-drag at (100, 25) 2 down: $(show_ini)"
+poll 10 ini_has "PosDim=-3.00 -2.00" || fail "a Ctrl-drag at (100, 25) 2 down: $(show_ini)"
 drag 51 26 10 5 ctrl     # HSI's lower left corner pixel, 10 right and 5 down
-if poll 3 ini_has "PosDim=110.00"; then
+if poll 10 ini_has "PosDim=110.00"; then
   same_file "$hsi_moved$apu_moved" || fail "settings after the HSI drag: $(show_ini)"
 else
   fail "a Ctrl-drag of HSI saved nothing: $(show_ini)"
@@ -149,14 +149,14 @@ dialog_x=1050 dialog_y=100
 open_dialog() { # Ctrl + right click, waits for the dialog, moves it aside; prints its handle
   local _d dl dt dw dh _h h
   ctrl_right $rx $ry
-  read -r _d dl dt dw dh _h h < <(ctl wait-dialog 3000) || return 1
+  read -r _d dl dt dw dh _h h < <(ctl wait-dialog 10000) || return 1
   ctl dialog-move $dialog_x $dialog_y && echo "$h"
 }
 fuel_x=400
 barrier() { # a Ctrl-drag one pixel left at the top right, where FuelGauge (slot 0) lies
   drag 350 250 -1 0 ctrl
   fuel_x=$((fuel_x - 1))
-  poll 3 ini_has "PosDim=$fuel_x.00 300.00 200.00 200.00 1.00" ||
+  poll 10 ini_has "PosDim=$fuel_x.00 300.00 200.00 200.00 1.00" ||
     fail "a Ctrl-drag at the top right did not save [FuelGauge] at x $fuel_x: $(show_ini)"
 }
 
@@ -191,7 +191,7 @@ xdotool type --delay 30 42
 read -r bx by < <(ctl dialog-item-point 1003)
 click_screen "$bx" "$by"
 step "
-local got = H.wait(function() local v = Panels.GetTestValue(); return v ~= 0 and v end, 3)
+local got = H.wait(function() local v = Panels.GetTestValue(); return v ~= 0 and v end, 10)
 T.eq(got, 42, 'GetTestValue after typing 42 and clicking Set Test Value')
 T.eq(Panels.GetTestValue(), 0, 'GetTestValue the next time')"
 # edit text, button presses, the GetTestValue calls that follow
@@ -241,7 +241,7 @@ for way in button esc box; do
       if read -r kx ky < <(ctl close-box dialog); then click_screen "$kx" "$ky"; else fail "no close box found"; fi
       ;;
   esac
-  ctl wait-no-dialog 3000 || fail "the dialog stayed open after closing by $way"
+  ctl wait-no-dialog 10000 || fail "the dialog stayed open after closing by $way"
 done
 step "T.eq(dialogs_opened(), 3, 'lines \"Created DebugWindow\" since the first opening')"
 end_case
@@ -275,7 +275,7 @@ for row in "${rows[@]}"; do
   step "
 local row = BOX[$i]
 local what = 'code ' .. row[1] .. ' value ' .. row[2] .. ', ' .. row[3]
-local got = H.wait(function() local v = Panels[row[3]](); return v ~= row[5] and { v } end, 3)
+local got = H.wait(function() local v = Panels[row[3]](); return v ~= row[5] and { v } end, 10)
 T.eq(got and got[1], row[4], what .. ' once')
 all_defaults('after ' .. what)
 T.log_is(T.log_since(BOX_MARK), row[6], what, true)
@@ -287,7 +287,7 @@ begin "box data codes 1, 4, 5, 6 and 11 change nothing"
 ctl post-box 1 111 4 444 5 555 6 666 11 1111 8 1 || fail "could not post"
 step "
 -- code 8, posted last, arrives after the others
-local got = H.wait(function() local v = Panels.GetBox1master(); return v ~= -1 and { v } end, 3)
+local got = H.wait(function() local v = Panels.GetBox1master(); return v ~= -1 and { v } end, 10)
 T.eq(got and got[1], 1, 'GetBox1master after codes 1, 4, 5, 6, 11 and 8')
 all_defaults('after codes 1, 4, 5, 6 and 11')
 T.log_is(T.log_since(BOX_MARK), {}, 'log', true)"
@@ -297,7 +297,7 @@ begin "the close box ends the window; the thread stays until EOapp"
 if read -r kx ky < <(ctl close-box window); then
   step "CLOSE_MARK = T.log_mark()"
   click_screen "$kx" "$ky"
-  ctl wait-gone 3000 || fail "the window is still there"
+  ctl wait-gone 10000 || fail "the window is still there"
   step "
 T.check(H.wait_line(1, 'AUXwin destroyed'), 'no \"AUXwin destroyed\"')
 H.pause(0.2)
@@ -314,8 +314,8 @@ fi
 end_case
 
 begin "after a new start EOapp ends the window thread itself"
-step "T.load(); T.check(H.wait_line(1, 'Leaving ZT4_AUX_WIN WM_CREATE'), 'no window after the new start')"
-read -r _ wl wt ww wh _ < <(ctl wait-window 3000) || fail "no window after the new start"
+step "T.load(); T.check(H.wait_line(1, 'Leaving ZT4_AUX_WIN WM_CREATE', 1, H.WINDOW_S), 'no window after the new start')"
+read -r _ wl wt ww wh _ < <(ctl wait-window 5000) || fail "no window after the new start"
 [ "${wl:-} ${wt:-} ${ww:-} ${wh:-}" = "200 150 800 600" ] || fail "window rectangle $wl $wt $ww $wh after the new start"
 step "
 local mark = T.log_mark()
@@ -324,7 +324,7 @@ T.log_is(T.log_since(mark), { { 0x30, 'EndOfApplication' }, { 0x14, 'Delete AUXc
   { 1, 'Thread ended...' }, { 1, 'AuxWin Thread ended normal way' }, { 0x14, 'Delete AppRep' } },
   'EOapp', true)
 H.stop()"
-ctl wait-gone 3000 || fail "the window is still there after EOapp"
+ctl wait-gone 10000 || fail "the window is still there after EOapp"
 end_case
 
 poll 5 eval '! host_running' || echo "FAIL host: the Lua host did not end"

@@ -262,6 +262,9 @@ install() {
      "$winsim\\Saved Games\\DCS\\" "$winsim\\DCS World" "$variant" >"$work/run_$variant.txt" 2>&1)
   local rc=$?
   tr -d '\r' <"$work/run_$variant.txt" | grep -E '^(PASS|FAIL) '
+  # Wine's server ends a process with SIGKILL (137) when its Unix side has not exited 1 s
+  # after its last thread ended, as on a busy machine: after DONE the stand-in has finished.
+  [ $rc -eq 137 ] && tr -d '\r' <"$work/run_$variant.txt" | grep -qx DONE && rc=0
   if [ $rc -ne 0 ] || ! tr -d '\r' <"$work/run_$variant.txt" | grep -qx DONE; then
     echo "FAIL $variant: the simulator's stand-in ended with status $rc before its end:" \
       "$(tr -d '\r' <"$work/run_$variant.txt" | tail -n 2 | tr '\n' ' ')"

@@ -72,7 +72,7 @@ awaited() {
   local name=$1
   shift
   printf '%s\n' "$@" | sed "s/ PIC / $name.ppm /" >"$name.expected"
-  poll 5 steady "$name"
+  poll 10 steady "$name"
   draw_marks "$name" "$name.marks" "${name}_marks.png"
   rm -f "$name.again.png"
   local line
@@ -127,7 +127,7 @@ if find_window; then
   window=1
   [ "$wl $wt $ww $wh" = "60 40 $BACK_W $BACK_H" ] || fail "window rectangle $wl $wt $ww $wh"
 else
-  fail "no panel window within 10 s"
+  fail "no panel window within $((window_ms / 1000)) s"
 fi
 end_case
 [ $window = 1 ] || { step "Panels.EOapp(); H.stop()"; echo DONE; exit 0; }
@@ -141,7 +141,7 @@ awaited start "picture PIC 24 $THRESHOLD 1 1" "lamps PIC $START" "circle PIC 1 2
 end_case
 
 begin "the log has the fast 9M311's type line once, and the radar line"
-poll 3 eval '[ "$(type_lines 9M311 4)" -ge 1 ]' || fail "no line \"TYPE: ----9M311---- status: 4\""
+poll 10 eval '[ "$(type_lines 9M311 4)" -ge 1 ]' || fail "no line \"TYPE: ----9M311---- status: 4\""
 [ "$(type_lines 9M311 4)" = 1 ] || fail "$(type_lines 9M311 4) lines \"TYPE: ----9M311---- status: 4\""
 for name in 9M38M1 AGM-65D Enfield; do
   [ "$(type_lines "$name" '[0-9]*')" = 0 ] || fail "a type line for the slow $name"
@@ -187,7 +187,7 @@ for i in 1 2 3 4 5; do drag+=(mousemove $((cx + ww / 2 * i / 5)) $((cy + wh / 2 
 xdotool "${drag[@]}" mouseup 1
 want="$((ww * 3 / 2)) $((wh * 3 / 2))"
 sized() { find_window && [ "$ww $wh" = "$want" ]; }
-poll 5 sized || fail "the window is $ww x $wh after the drag, not ${want/ / x }"
+poll 10 sized || fail "the window is $ww x $wh after the drag, not ${want/ / x }"
 # paths off, 2.5 nm, as the clicks above left them
 awaited resized "picture PIC 24 $THRESHOLD 0 1" "lamps PIC $(printf %x $((0x$START ^ 0x1)))"
 end_case

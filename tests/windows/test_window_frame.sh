@@ -25,7 +25,7 @@ while IFS=';' read -r name lines expect; do
   write_ini "[window]" "${window_lines[@]}" "[AOAgauge]" "PosDim=0 0 150 150 1"
   rm -f "$log"
   start_host
-  if read -r _ wl wt ww wh _ ox oy cw ch _ hwnd < <(ctl wait-window 10000); then
+  if read -r _ wl wt ww wh _ ox oy cw ch _ hwnd < <(ctl wait-window $window_ms); then
     [ "$wl $wt $ww $wh" = "120 80 640 480" ] || [ "$expect" != smaller ] ||
       fail "window $wl $wt $ww $wh, expected 120 80 640 480"
     case $expect in
@@ -37,12 +37,12 @@ while IFS=';' read -r name lines expect; do
         [ "$ox $oy" = "120 80" ] || fail "client at $ox $oy, expected 120 80"
         log_has "Borderless window" || fail "no 'Borderless window' line" ;;
     esac
-    poll 10 log_has "Leaving ZT4_AUX_WIN WM_CREATE" || fail "the window was not made"
+    poll $((window_ms / 1000)) log_has "Leaving ZT4_AUX_WIN WM_CREATE" || fail "the window was not made"
     log_has "Window thread is per-monitor DPI aware" ||
       log_has "Per-monitor DPI awareness not offered: the window follows the system's scaling" ||
       fail "no DPI awareness line: $(tr -d '\r' <"$log" | grep -i dpi)"
   else
-    fail "no panel window within 10 s"
+    fail "no panel window within $((window_ms / 1000)) s"
   fi
   step "Panels.EOapp(); H.stop()"
   poll 10 bash -c "! ps -p $host_pid >/dev/null" || fail "the host did not end"

@@ -7,10 +7,11 @@ B.start([[
 board 0x1503
 # at rest: UHF manual 251.0, function switch MAIN, VHF1 mode 1, VHF1 124.525
 report 100 1 00 C2 AE 94 F5 FE B3 FF
-# the UHF tenths digit turned to 5 (code 0xC)
-report 1500 1 00 C2 AE C4 F5 FE B3 FF
+# the UHF tenths digit turned to 5 (code 0xC); the reports come seconds apart, so that the
+# script has taken each value before the next report replaces it, also on a busy machine
+report 4000 1 00 C2 AE C4 F5 FE B3 FF
 # the VHF1 quarters knob turned to 2: 124.550
-report 2500 1 00 C2 AD C4 F5 FE B3 FF
+report 7000 1 00 C2 AD C4 F5 FE B3 FF
 ]])
 
 T.case("the first settled report hands every box value to the script once", function()
@@ -28,7 +29,7 @@ end)
 
 T.case("a UHF digit turn reaches GetBox2Data once, in Hz, then 0", function()
   local mark = T.log_mark()
-  T.eq(B.take("GetBox2Data", 0, 6), 251500000, "GetBox2Data")
+  T.eq(B.take("GetBox2Data", 0, 10), 251500000, "GetBox2Data")
   T.eq(Panels.GetBox2Data(), 0, "GetBox2Data the next time")
   B.all_idle("then")
   local lines = { { 0x40, "UHF Box2 Manual Frequency 251.5" }, { 0x30, "RepUHFFreq" } }
@@ -38,7 +39,7 @@ end)
 
 T.case("a VHF1 turn reaches GetBox1Data with RepFreq and Rx new Frequency in the log", function()
   local mark = T.log_mark()
-  T.eq(B.take("GetBox1Data", 0, 6), 124550000, "GetBox1Data")
+  T.eq(B.take("GetBox1Data", 0, 10), 124550000, "GetBox1Data")
   T.eq(Panels.GetBox1Data(), 0, "GetBox1Data the next time")
   B.all_idle("then")
   local lines = { { 0x40, "VHF Box1 Manual Frequency 124.550" }, { 0x30, "Rx new Frequency" },

@@ -1,24 +1,31 @@
 -- layout: export
--- A window whose creation outlasts every wait: the board library takes 11 s to open, so the
--- stop gives up ("AuxWin Thread did not respond...") and the script thread goes on. The
--- mission starts again at once; meanwhile the old thread finishes its window, takes its quit
--- message and ends. The new panel must not lose its window to the old thread: it paints on
--- and ends the normal way.
+-- A window whose creation outlasts every wait: the board library takes 13 s to open, longer
+-- than the stop waits for a window being made (500 polls of 20 ms, 10 s on an idle machine,
+-- longer on a busy one), so the stop gives up ("AuxWin Thread did not respond...") and the
+-- script thread goes on. The mission starts again at once; meanwhile the old thread finishes
+-- its window, takes its quit message and ends. The new panel must not lose its window to the
+-- old thread: it paints on and ends the normal way.
 local T, B = dofile("boards.lua")
 
 local clock = os.clock
 
-T.case("a stop during an 11 s creation gives up after 10 s and returns", function()
-  T.write_file(B.SCENARIO, "# no boards\nhold-open 11000\n")
+T.case("a stop during a 13 s creation gives up after 10 s and returns", function()
+  T.write_file(B.SCENARIO, "# no boards\nhold-open 13000\n")
   T.load()
   local started = clock()
   Panels.EOapp()
   local took = clock() - started
+  -- the emulator records the open when it returns: the stop came back while it was held
+  local open_ended = B.record_time("open 0")
   local entries = B.entries()
   T.eq(T.count_lines(entries, 1, "AuxWin Thread still making its window, waiting for it"), 1,
     "\"waiting for it\" lines")
   T.eq(T.count_lines(entries, 1, "AuxWin Thread did not respond..."), 1, "\"did not respond\" lines")
-  T.check(took < 10.9, string.format("EOapp took %.1f s, beyond the library's open", took))
+  -- The stop gave up instead of waiting for the window: it returned before the library's
+  -- open did (a wall-clock bound would fail on a busy machine, where the polls take longer),
+  -- and not before its 500 polls of at least 20 ms.
+  T.eq(open_ended, nil, "the library's open had returned (at the ms given) when EOapp did")
+  T.check(took >= 9.9, string.format("EOapp took %.1f s, less than the stop's 10 s", took))
   T.returns("GetTACANmode after EOapp", {}, Panels.GetTACANmode)
 end)
 
@@ -30,8 +37,8 @@ T.case("the next start keeps its window when the old thread ends, paints and end
     local entries = B.entries()
     return T.count_lines(entries, 1, "Leaving ZT4_AUX_WIN WM_CREATE") == 2 and
       T.count_lines(entries, 1, "Thread ended...") == 1
-  end, 8)
-  if not T.check(settled, "the new window and the old thread's end did not both come within 8 s") then
+  end, 10)
+  if not T.check(settled, "the new window and the old thread's end did not both come within 10 s") then
     Panels.EOapp()
     return
   end

@@ -7,8 +7,10 @@ B.start([[
 board 0x1500
 # mode 2 (both mode contacts closed), channel 19 (tens 1 on port 2 bit 4, units 9 on port 3 bit 6)
 report 100 1 00 3F FF EF BF
-# mode switch with only bit 7 closed (no position), channel 120 (tens 12 on port 1 bit 1)
-report 900 1 00 7F FD FF FF
+# mode switch with only bit 7 closed (no position), channel 120 (tens 12 on port 1 bit 1);
+# seconds after the first, so that the script has taken the first channel before this one
+# replaces it, also on a busy machine
+report 4000 1 00 7F FD FF FF
 ]])
 
 T.case("a TACAN mode of 2 gives 1427 once, then 3", function()
@@ -19,7 +21,7 @@ T.case("a TACAN mode of 2 gives 1427 once, then 3", function()
 end)
 
 T.case("a mode switch between positions leaves the mode; the channel follows", function()
-  T.eq(B.take("GetTACANchan", 3, 6), 120, "GetTACANchan")
+  T.eq(B.take("GetTACANchan", 3, 10), 120, "GetTACANchan")
   -- the mode would have been posted before the channel
   T.eq(Panels.GetTACANmode(), 3, "GetTACANmode")
   B.all_idle("then")

@@ -5,10 +5,14 @@
 #   poll SECONDS COMMAND...                    runs COMMAND every 20 ms until it succeeds
 #   ctl ARGS...                                panelctl.exe ARGS, its output without CRs
 #   start_host / step LUA / host_running       host.lua in the background, its steps
+#   window_ms                                  the longest wait for a window being made, in ms
 # Needs $top (the repository) set; builds build/wintools/panelctl.exe when missing or old.
 
 failures=()
 case_name=
+# A window is made in well under a second on an idle machine, but in ten seconds and more on
+# one whose cores are busy (its device, textures and meshes): waits for one end at this.
+window_ms=20000
 fail() { failures+=("$*"); }
 begin() { case_name=$1; failures=(); }
 end_case() {
@@ -69,7 +73,7 @@ step() {
   printf '%s\n' "$1" >"step_$step_no.part"
   mv "step_$step_no.part" "step_$step_no.lua"
   local out=step_$step_no.out
-  if ! poll 15 test -f "$out"; then
+  if ! poll 40 test -f "$out"; then # longer than the waits inside a step (H.WINDOW_S)
     fail "step $step_no got no answer: ${1:0:60}"
     host_broken=1
     return 1

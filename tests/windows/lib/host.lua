@@ -12,6 +12,9 @@
 -- H.stop(), or by itself when no step has come for a minute (the driver is gone).
 T = dofile("check.lua")
 H = {}
+-- The longest wait for a window being made, in seconds: well under one on an idle machine,
+-- ten and more on a busy one.
+H.WINDOW_S = 20
 
 local clock = os.clock -- wall-clock seconds in the Windows C library
 

@@ -55,7 +55,7 @@ device_done() {
     log_has "g_pd3dDevice CreateDevice failed"
 }
 wait_device() {
-  poll 10 device_done || { echo "no device lines within 10 s"; return 1; }
+  poll $((window_ms / 1000)) device_done || { echo "no device lines within $((window_ms / 1000)) s"; return 1; }
   if log_has "leaving D3DGRAPHICS constructor"; then echo ok; else
     tr -d '\r' <"$log" | grep -o 'Direct3DCreate9 failed$\|g_pd3dDevice CreateDevice failed$'
     return 1
@@ -68,7 +68,7 @@ wait_device() {
 wl=0 wt=0 ww=0 wh=0 ox=0 oy=0 cw=0 ch=0
 find_window() {
   local _w _c _h hwnd
-  read -r _w wl wt ww wh _c ox oy cw ch _h hwnd < <(ctl wait-window 10000) && [ -n "${hwnd:-}" ]
+  read -r _w wl wt ww wh _c ox oy cw ch _h hwnd < <(ctl wait-window $window_ms) && [ -n "${hwnd:-}" ]
 }
 
 shot() { import -window root -crop "${ww}x${wh}+${wl}+${wt}" +repage "$1.png" 2>/dev/null; }
