@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the native unit tests (plain, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer), a short run of each fuzz target, and the Windows tier (the
-# real DLL in a Windows Lua under Wine).
+# UndefinedBehaviorSanitizer), a short run of each fuzz target, the Windows tier (the
+# real DLL in a Windows Lua under Wine) and a two-minute soak (tools/soak.sh).
 # Installs what is missing first.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,5 +31,8 @@ echo "Tormikade.dll imports:" $imports
 unexpected=$(echo "$imports" | grep -viE '^(kernel32|user32|gdi32|msvcrt|advapi32|lua|d3d9|d3dx9_43)\.dll$' || true)
 if [ -n "$unexpected" ]; then echo "FAIL unexpected imports: $unexpected"; status=1; fi
 bash tests/windows/run.sh || status=1
+
+echo "== soak, two minutes (the demo flown over and over; memory and handles must stay flat)"
+tools/soak.sh 120 || status=1
 
 exit $status
