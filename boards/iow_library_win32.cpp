@@ -3,8 +3,6 @@
 // functions are the kit's published ones, declared here.
 #include <windows.h>
 
-#include <new>
-
 #include "boards/iow_library.h"
 #include "boards/kit_loader_win32.h"
 
@@ -53,9 +51,7 @@ public:
 private:
     template <typename F>
     bool Find(const char* name, F& function) {
-        FARPROC found = GetProcAddress(Module_, name);
-        function = reinterpret_cast<F>(reinterpret_cast<void (*)()>(found));
-        return found != nullptr;
+        return FindKitFunction(Module_, name, function);
     }
 
     HMODULE Module_;
@@ -72,13 +68,5 @@ private:
 }  // namespace
 
 std::unique_ptr<IowLibrary> OpenIowLibrary() {
-    HMODULE module = LoadKitLibrary("iowkit.dll");
-    if (module == nullptr) return nullptr;
-    std::unique_ptr<KitLibrary> library(new (std::nothrow) KitLibrary(module));
-    if (!library) {
-        FreeLibrary(module);
-        return nullptr;
-    }
-    if (!library->Resolve()) return nullptr;  // frees the module
-    return library;
+    return OpenKitLibrary<IowLibrary, KitLibrary>("iowkit.dll");
 }

@@ -3,8 +3,6 @@
 // functions are the kit's published ones, declared here; its report record is SpinReport.
 #include <windows.h>
 
-#include <new>
-
 #include "boards/kit_loader_win32.h"
 #include "boards/spin_library.h"
 
@@ -44,9 +42,7 @@ public:
 private:
     template <typename F>
     bool Find(const char* name, F& function) {
-        FARPROC found = GetProcAddress(Module_, name);
-        function = reinterpret_cast<F>(reinterpret_cast<void (*)()>(found));
-        return found != nullptr;
+        return FindKitFunction(Module_, name, function);
     }
 
     HMODULE Module_;
@@ -61,13 +57,5 @@ private:
 }  // namespace
 
 std::unique_ptr<SpinLibrary> OpenSpinLibrary() {
-    HMODULE module = LoadKitLibrary("spinkit.dll");
-    if (module == nullptr) return nullptr;
-    std::unique_ptr<SpinKitLibrary> library(new (std::nothrow) SpinKitLibrary(module));
-    if (!library) {
-        FreeLibrary(module);
-        return nullptr;
-    }
-    if (!library->Resolve()) return nullptr;  // frees the module
-    return library;
+    return OpenKitLibrary<SpinLibrary, SpinKitLibrary>("spinkit.dll");
 }

@@ -96,20 +96,27 @@ int SAMAF_MFD::FindPrevious(uint32_t id, int from) const {
     return firstEmpty;
 }
 
+namespace {
+// The numbers of a report, the name apart.
+void WriteReport(ReportRecord& r, uint32_t id, double time, double latitude, double longitude,
+                 double extra1, double heading, double extra3, double extra4) {
+    r.Id = id;
+    r.Time = time;
+    r.Latitude = latitude;
+    r.Longitude = longitude;
+    r.Extra1 = extra1;
+    r.Heading = heading;
+    r.Extra3 = extra3;
+    r.Extra4 = extra4;
+}
+}  // namespace
+
 void SAMAF_MFD::OwnShipReport(uint32_t id, double time, double latitude, double longitude,
                               double extra1, double heading, double extra3, double extra4) {
     if (CurrentReports == nullptr || PreviousReports == nullptr) return;
     std::lock_guard<std::mutex> hold(ReportLock);
     PreviousReports[0] = CurrentReports[0];
-    ReportRecord& own = CurrentReports[0];
-    own.Id = id;
-    own.Time = time;
-    own.Latitude = latitude;
-    own.Longitude = longitude;
-    own.Extra1 = extra1;
-    own.Heading = heading;
-    own.Extra3 = extra3;
-    own.Extra4 = extra4;
+    WriteReport(CurrentReports[0], id, time, latitude, longitude, extra1, heading, extra3, extra4);
 }
 
 void SAMAF_MFD::EntityReport(int slot, uint32_t id, double time, double latitude,
@@ -130,14 +137,7 @@ void SAMAF_MFD::EntityReport(int slot, uint32_t id, double time, double latitude
         const int previous = FindPrevious(current.Id, 1);
         if (previous >= 0) PreviousReports[previous] = current;
     }
-    current.Id = id;
-    current.Time = time;
-    current.Latitude = latitude;
-    current.Longitude = longitude;
-    current.Extra1 = extra1;
-    current.Heading = extra2;
-    current.Extra3 = extra3;
-    current.Extra4 = extra4;
+    WriteReport(current, id, time, latitude, longitude, extra1, extra2, extra3, extra4);
     size_t length = 0;
     if (name != nullptr)
         while (length < ReportNameLength && name[length] != '\0') ++length;
