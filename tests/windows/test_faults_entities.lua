@@ -5,20 +5,7 @@
 local T = dofile("check.lua")
 
 local clock = os.clock -- wall-clock seconds in the Windows C library
-
-local function pause(seconds)
-  local t = clock() + seconds
-  while clock() < t do end
-end
-
-local function wait_line(cat, msg, seconds)
-  local limit = clock() + seconds
-  repeat
-    if T.count_lines(T.entries(), cat, msg) > 0 then return true end
-    pause(0.01)
-  until clock() > limit
-  return false
-end
+local pause, wait_line = T.pause, T.wait_line
 
 T.write_ini({ "[window]", "WindowRect=100 100 640 480", "[SAMAFmfd]", "PosDim=0 0 400 400 1" })
 

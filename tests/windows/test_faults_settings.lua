@@ -6,21 +6,7 @@
 local T = dofile("check.lua")
 
 local clock = os.clock -- wall-clock seconds in the Windows C library
-
-local function pause(seconds)
-  local t = clock() + seconds
-  while clock() < t do end
-end
-
--- Waits until the log holds the line (cat, msg); true when it does.
-local function wait_line(cat, msg, seconds)
-  local limit = clock() + seconds
-  repeat
-    if T.count_lines(T.entries(), cat, msg) > 0 then return true end
-    pause(0.01)
-  until clock() > limit
-  return false
-end
+local pause, wait_line = T.pause, T.wait_line
 
 -- Bytes that look like nothing: every value 0 to 255, CR, LF, '[', ']', '=' and ';' among
 -- them, from a fixed seed (never a byte order mark at the start).

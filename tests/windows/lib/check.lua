@@ -278,4 +278,22 @@ function T.count_lines(entries, cat, msg)
   return n
 end
 
+local clock = os.clock -- wall-clock seconds in the Windows C library
+
+-- Waits `seconds` without giving up the processor (the Windows Lua has no sleep).
+function T.pause(seconds)
+  local t = clock() + seconds
+  while clock() < t do end
+end
+
+-- Waits up to `seconds` until the log holds the line (cat, msg); true when it does.
+function T.wait_line(cat, msg, seconds)
+  local limit = clock() + seconds
+  repeat
+    if T.count_lines(T.entries(), cat, msg) > 0 then return true end
+    T.pause(0.01)
+  until clock() > limit
+  return false
+end
+
 return T
