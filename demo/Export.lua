@@ -46,6 +46,9 @@ local CONFIG = {
   weapons = true,          -- report weapons in flight (LoGetWorldObjects("ballistic"))
   maxWeapons = 40,         -- at most this many weapons; units come first
   logCategory = 16,        -- category of this script's lines in Brasselin.log
+  clicksPerFrame = 4,      -- cockpit clicks a frame for the boxes' settings (knobs: one each)
+  settleFrames = 3,        -- frames a click may take to show in the cockpit
+  retries = 3,             -- clicks more on a control that did not move, then given up
 }
 
 local floor, sqrt, cos, pi = math.floor, math.sqrt, math.cos, math.pi
@@ -331,8 +334,14 @@ local ADI = { "ADIStatus", {
 -- The TACAN box and the own position (MiscParams): latitude and longitude in degrees,
 -- altitude in metres, ground speed in m/s (LoGetSelfData, LoGetVectorVelocity), the mode
 -- dial (arg 262: 0 OFF, 0.1 REC, 0.2 T/R, 0.3 A/A REC, 0.4 A/A T/R) and the channel from its
--- wheels (tens arg 256, ones arg 257, 0.1 a detent).
-local TACAN_MODE, TACAN_TENS, TACAN_ONES = 262, 256, 257
+-- window: hundreds (arg 263, 0 or not), tens (arg 264) and ones (arg 265), 0.1 a digit. (The
+-- wheels' own arguments 256 and 257 cannot tell 10, 11 and 12 tens from 0, 1 and 2.)
+local TACAN_MODE, TACAN_HUNDREDS, TACAN_TENS, TACAN_ONES = 262, 263, 264, 265
+local function digit(v) return floor((v or 0) * 10 + 0.5) % 10 end
+local function tacanTensWheel()   -- the tens wheel's position 0 .. 12, from the window
+  return ((A(TACAN_HUNDREDS) or 0) > 0.05 and 10 or 0) + digit(A(TACAN_TENS))
+end
+local function tacanOnesWheel() return digit(A(TACAN_ONES)) end
 
 -- The radio boxes: the frequency from the radio device (get_frequency, Hz) and the two
 -- dials as detent numbers.
@@ -350,23 +359,68 @@ local RADIOS = {
 -- The caution light panel: lamps 480 .. 527, lamp by lamp.
 local CAUTION_FIRST, CAUTION_LAST = 480, 527
 
--- What the radio boxes and knobs hand back (nil: nothing is done with it). The frequencies
--- go to the radios; for the others write a function with your aircraft's clickable commands,
--- e.g. GetHdgBug = function(turns) <device 45, the HSI heading knob, arg 45> end.
-local function device(n)
-  local ok, d = pcall(GetDevice, n)
-  if ok then return d end
+-- What the radio boxes and knobs set in the cockpit: the A-10C's and the A-10C II's own
+-- numbers, used in those two aircraft only (elsewhere the same devices are other controls).
+-- Each control: its device (devices.lua), the command of its clickable element and the
+-- value of each position (clickabledata.lua; the script calls
+-- GetDevice(device):performClickableAction(command, value)), and the cockpit argument that
+-- shows where it stands now (its read-back). export_mapping.md gives every number's source.
+-- Positions are keyed by what the box hands back: at[2] = 0.1 sets the dial to 0.1 when the
+-- box says 2. tenths(a, b) is the positions a .. b at 0.1 each.
+local function tenths(first, last)
+  local t = {}
+  for p = first, last do t[p] = p / 10 end
+  return t
 end
-local function setFrequency(n, hz)
-  local d = device(n)
-  if d then pcall(d.set_frequency, d, hz) end
-end
-local HANDBACK = {
-  { "GetBox1Data", 0, function(hz) setFrequency(55, hz) end },
-  { "GetBox2Data", 0, function(hz) setFrequency(54, hz) end },
-  { "GetBox1master", -1, nil }, { "GetBox2master", -1, nil }, { "GetBox2mode", -1, nil },
-  { "GetCrsDev", 0, nil }, { "GetHdgBug", 0, nil }, { "GetAltimeter", 0, nil },
-  { "GetTACANmode", 3, nil }, { "GetTACANchan", 3, nil }, { "GetTestValue", 0, nil },
+local BACK_AIRCRAFT = { ["A-10C"] = "A-10C", ["A-10C_2"] = "A-10C_2" }
+local A10C_II_ARG = 998   -- 1 in the A-10C II's cockpit (mainpanel_init.lua)
+local BACK = {
+  -- UHF radio AN/ARC-164, device 54, both aircraft.
+  uhfFunction = { device = 54, command = 3008, arg = 168, at = tenths(0, 3) }, -- OFF MAIN BOTH ADF
+  uhfMode     = { device = 54, command = 3007, arg = 167, at = tenths(0, 2) }, -- MNL PRESET GRD
+  uhfBand     = { 225000000, 399975000 },  -- Hz, in 25 kHz steps (UHF_Radio.lua GUI.range)
+  uhfDigits   = {                          -- the manual frequency's five selectors, absolute
+    { device = 54, command = 3002, arg = 162, at = { [2] = 0.0, [3] = 0.1 } }, -- 100 MHz ("A" 0.2)
+    { device = 54, command = 3003, arg = 163, at = tenths(0, 9) },             -- 10 MHz
+    { device = 54, command = 3004, arg = 164, at = tenths(0, 9) },             -- 1 MHz
+    { device = 54, command = 3005, arg = 165, at = tenths(0, 9) },             -- 100 kHz
+    { device = 54, command = 3006, arg = 166, at = tenths(0, 3) },             -- 00 25 50 75 kHz
+  },
+  -- VHF AM radio AN/ARC-186, device 55, A-10C. The box's mode switch is the frequency
+  -- selection dial; the frequency wheels turn one digit a click of their down or up command,
+  -- and their drums show the digit: drum value = digit x per.
+  vhfSelection = { device = 55, command = 3004, arg = 135, at = tenths(0, 3) }, -- EMER FM, EMER AM, MAN, PRE
+  vhfBand      = { 116000000, 151950000 },  -- Hz, in 25 kHz steps (AM_Radio.lua GUI.range)
+  vhfWheels    = {
+    { device = 55, down = 3009, up = 3010, by = 0.1, drum = 143, per = 0.05, first = 3, last = 15 }, -- 10 MHz
+    { device = 55, down = 3011, up = 3012, by = 0.1, drum = 144, per = 0.1, first = 0, last = 9 },   -- 1 MHz
+    { device = 55, down = 3013, up = 3014, by = 0.1, drum = 145, per = 0.1, first = 0, last = 9 },   -- 100 kHz
+    { device = 55, down = 3015, up = 3016, by = 0.25, drum = 146, per = 0.25, first = 0, last = 3 }, -- 25 kHz
+  },
+  -- VHF AM radio AN/ARC-210, device 55, A-10C II: its own numbers, never the ARC-186's. The
+  -- box's mode switch is the secondary switch (EMER AM = 121.5, MAN, PRE = PRST; EMER FM has
+  -- no position there and sets nothing).
+  arcSelection = { device = 55, command = 3044, arg = 553, at = { [1] = 0.6, [2] = 0.3, [3] = 0.2 } },
+  arcBand      = { 30000000, 399975000 },   -- Hz, in 25 kHz steps, as far as the selectors reach
+  arcDigits    = {                          -- absolute selectors
+    { device = 55, command = 3025, arg = 554, at = tenths(0, 3) },  -- 100 MHz
+    { device = 55, command = 3023, arg = 555, at = tenths(0, 9) },  -- 10 MHz
+    { device = 55, command = 3021, arg = 556, at = tenths(0, 9) },  -- 1 MHz
+    { device = 55, command = 3019, arg = 557, at = tenths(0, 9) },  -- 100 kHz
+    { device = 55, command = 3017, arg = 558, at = tenths(0, 3) },  -- 00 25 50 75 kHz
+  },
+  -- TACAN control panel, device 74, both aircraft. The wheels turn one position a click
+  -- (+0.1 up, -0.1 down) and wrap; the channel window (args 263, 264, 265) is the
+  -- read-back. The X/Y switch is left as the pilot set it.
+  tacanMode = { device = 74, command = 3006, arg = 262, at = { [0] = 0.0, [2] = 0.2, [4] = 0.4 } }, -- OFF, T/R, A/A T/R
+  tacanTens = { device = 74, down = 3001, up = 3001, by = 0.1, positions = 13 },  -- 0 .. 12
+  tacanOnes = { device = 74, down = 3002, up = 3002, by = 0.1, positions = 10 },  -- 0 .. 9
+  -- The knobs: a relative turn whose sign is the direction, per detent of the box's knob one
+  -- mouse-wheel click of the cockpit's knob (the element's value times its gain). A fast turn
+  -- counts for more (the panel hands back n^4 detents for n in one report of the board).
+  heading   = { device = 45, command = 3001, detent = 0.1 },   -- HSI heading set knob
+  course    = { device = 45, command = 3002, detent = 0.1 },   -- HSI course set knob
+  altimeter = { device = 35, command = 3001, detent = 0.04 },  -- barometric setting knob
 }
 
 ------------------------------------------------------------------------------------------
@@ -405,6 +459,20 @@ local function showRadio(fn, value)
   P[fn](value)
 end
 
+local function device(n)
+  local ok, d = pcall(GetDevice, n)
+  if ok then return d end
+end
+
+-- GetDevice(0) and its get_argument_value, for A(n) until the next call.
+local function argumentMethod(dev) return dev.get_argument_value end
+local function readCockpit()
+  cockpit, readArg = nil, nil
+  local dev = device(0)
+  local ok, method = pcall(argumentMethod, dev)
+  if ok and method then cockpit, readArg = dev, method end
+end
+
 local function frequency(n)
   local d = device(n)
   if not d then return nil end
@@ -428,10 +496,7 @@ end
 
 local function cycle(t)
   for k in pairs(cache) do cache[k] = nil end
-  cockpit, readArg = nil, nil
-  local dev = device(0)
-  local ok, method = pcall(function() return dev and dev.get_argument_value end)
-  if ok and method then cockpit, readArg = dev, method end
+  readCockpit()
 
   for _, r in ipairs(RADIOS) do
     showRadio(r.frq, frequency(r.device))
@@ -446,8 +511,7 @@ local function cycle(t)
   local gs = groundSpeed()
   if lla then
     P.MiscParams(lla.Lat, lla.Long, tonumber(lla.Alt) or 0, gs, A(TACAN_MODE) or 0,
-                 floor((A(TACAN_TENS) or 0) * 10 + 0.5) * 10
-                 + floor((A(TACAN_ONES) or 0) * 10 + 0.5) % 10)
+                 tacanTensWheel() * 10 + tacanOnesWheel())
     P.OwnShipPosRep(t, lla.Lat, lla.Long, tonumber(lla.Alt) or 0, tonumber(me.Heading) or 0,
                     gs, 0, tonumber(call(LoGetPlayerPlaneId)) or 0)
   end
@@ -571,6 +635,277 @@ end
 TormikadeExport.slots = function() return slotOf, highest end
 
 ------------------------------------------------------------------------------------------
+-- Setting the cockpit from the boxes and knobs (the table BACK above).
+--
+-- Each setting a box hands back (once, when it changed) becomes a job: the controls it moves
+-- and the position each must reach. Every frame a job reads the cockpit, clicks a control
+-- that is not yet there and then waits for its read-back to move before the next click, so
+-- a wheel that needs several steps is stepped across frames and never overshoots. A setting
+-- the cockpit already shows clicks nothing; a finished job is dropped, so what the pilot
+-- then does with the mouse stays. A control that does not follow is given up after a few
+-- clicks with one line in the log.
+
+local frameNo = 0       -- frames since the mission started
+local clicksLeft = 0    -- clicks the boxes may still make in this frame
+local jobs = {}         -- settings on their way into the cockpit, oldest first
+
+-- obj:name(...), called under pcall by the caller (a userdata may have no such method).
+local function invoke(obj, name, ...) return obj[name](obj, ...) end
+
+local function click(n, command, value)
+  local d = device(n)
+  if d then pcall(invoke, d, "performClickableAction", command, value) end
+end
+
+-- The steps from position a to position b of a wheel: positive up, negative down; the
+-- shortest way round a wheel of n positions that wraps (n given), else straight.
+local function wheelSteps(a, b, n)
+  local d = b - a
+  if n then
+    d = d % n
+    if d > n / 2 then d = d - n end
+  end
+  return d
+end
+TormikadeExport.wheelSteps = wheelSteps
+
+-- The position (a key of c.at) that control c stands at, or nil when it stands at none.
+local function dialPosition(c)
+  local v = A(c.arg)
+  if not v then return nil end
+  for p, at in pairs(c.at) do
+    if math.abs(v - at) < 0.03 then return p end
+  end
+  return nil
+end
+
+-- A drum's digit: the one its value is nearest to, or up to half a digit below it (drums
+-- whose law is not known to the hundredth still read right).
+local function drumDigit(w)
+  local v = A(w.drum)
+  return v and floor(v / w.per + 0.75) or nil
+end
+
+-- The parts of a job: one control each, with its read-back, its target and one click.
+local function dialPart(c, want)
+  return { target = want, limit = CONFIG.retries + 1,
+           read = function() return dialPosition(c) end,
+           push = function() click(c.device, c.command, c.at[want]) end }
+end
+local function wheelPart(w, want, read)
+  return { target = want, read = read, needsReadBack = true,
+           limit = (w.positions or w.last - w.first + 1) + CONFIG.retries,
+           push = function(now)
+             if wheelSteps(now, want, w.positions) > 0 then click(w.device, w.up, w.by)
+             else click(w.device, w.down, -w.by) end
+           end }
+end
+
+local function protocol(text)
+  if P then pcall(P.Protocol, CONFIG.logCategory, text) end
+end
+
+local function startJob(key, what, parts)
+  for i = #jobs, 1, -1 do
+    if jobs[i].key == key then table.remove(jobs, i) end   -- a newer setting replaces it
+  end
+  for _, p in ipairs(parts) do p.clicks, p.unmoved = 0, 0 end
+  jobs[#jobs + 1] = { key = key, what = what, parts = parts }
+end
+
+-- One frame of a job; true when it has ended (every control there, or given up).
+local function advance(job)
+  local there = true
+  for _, p in ipairs(job.parts) do
+    local now = p.read()
+    if now ~= p.target then
+      there = false
+      if p.sent then
+        if now ~= p.before then
+          p.sent, p.unmoved = nil, 0                 -- it moved: the next click may follow
+        elseif frameNo - p.sent >= CONFIG.settleFrames then
+          p.sent, p.unmoved = nil, p.unmoved + 1     -- it did not move
+        end
+      end
+      if not p.sent and clicksLeft > 0 then
+        if p.unmoved > CONFIG.retries or p.clicks >= p.limit or (now == nil and p.needsReadBack) then
+          protocol("Export.lua: " .. job.what .. ": the cockpit did not follow, given up after "
+                   .. p.clicks .. " clicks")
+          return true
+        end
+        p.push(now)
+        p.before, p.sent, p.clicks = now, frameNo, p.clicks + 1
+        clicksLeft = clicksLeft - 1
+      end
+    end
+  end
+  return there
+end
+
+-- Which of the two aircraft this is ("A-10C", "A-10C_2"), or nil and the name of another.
+local aircraftFrame, aircraftKind, aircraftName = -1, nil, nil
+local function aircraft()
+  if aircraftFrame ~= frameNo then
+    aircraftFrame = frameNo
+    local me = call(LoGetSelfData)
+    aircraftName = type(me) == "table" and me.Name or nil
+    aircraftKind = BACK_AIRCRAFT[aircraftName]
+    if aircraftKind == "A-10C" then
+      readCockpit()
+      if (A(A10C_II_ARG) or 0) > 0.999 then aircraftKind = "A-10C_2" end
+    end
+  end
+  return aircraftKind, aircraftName
+end
+
+-- The aircraft when the boxes may set it; otherwise nil, and one line for each aircraft.
+local function settable()
+  local kind, name = aircraft()
+  if kind then
+    readCockpit()
+    return kind
+  end
+  warn("Export.lua: the boxes and knobs set nothing in " .. (name and tostring(name) or "no aircraft")
+       .. ": their numbers are the A-10C's and the A-10C II's")
+end
+
+local function isWhole(v, lo, hi)
+  return type(v) == "number" and v >= lo and v <= hi and v == floor(v)
+end
+-- A value the boxes should never hand back is logged once and dropped.
+local function accepted(ok, what, v)
+  if not ok then warn("Export.lua: " .. what .. " " .. tostring(v) .. " from the boxes is out of range, not set") end
+  return ok
+end
+local function isFrequency(hz, band)
+  return isWhole(hz, band[1], band[2]) and hz % 25000 == 0
+end
+local function mhz(hz) return string.format("%.3f", hz / 1e6) end
+
+-- The digits of a frequency in Hz: 100 MHz, 10 MHz, 1 MHz, 100 kHz and the 25 kHz steps.
+local function frequencyDigits(hz)
+  return floor(hz / 1e8), floor(hz / 1e7) % 10, floor(hz / 1e6) % 10, floor(hz / 1e5) % 10,
+         floor(hz % 100000 / 25000)
+end
+
+local function setDial(key, what, c, position)
+  if c.at[position] == nil then
+    warn("Export.lua: " .. what .. " has no position in this aircraft, not set")
+    return
+  end
+  startJob(key, what, { dialPart(c, position) })
+end
+
+local function setSelectors(key, what, selectors, hz)
+  local parts = {}
+  for i, d in ipairs({ frequencyDigits(hz) }) do parts[i] = dialPart(selectors[i], d) end
+  startJob(key, what, parts)
+end
+
+local function setVhfWheels(hz)
+  local w = BACK.vhfWheels
+  local _, _, ones, tenth, quarter = frequencyDigits(hz)
+  local digits = { floor(hz / 1e7), ones, tenth, quarter }   -- the 10 MHz wheel shows 3 .. 15
+  local parts = {}
+  for i = 1, 4 do
+    parts[i] = wheelPart(w[i], digits[i], function() return drumDigit(w[i]) end)
+  end
+  startJob("vhfFrequency", "VHF AM frequency " .. mhz(hz), parts)
+end
+
+local function turnKnob(c, detents, what)
+  if not accepted(type(detents) == "number" and detents == detents and detents > -1e9
+                  and detents < 1e9, what, detents) then return end
+  if settable() then click(c.device, c.command, detents * c.detent) end
+end
+
+local UHF_FUNCTIONS = { [0] = "OFF", "MAIN", "BOTH", "ADF" }
+local UHF_MODES = { [0] = "MNL", "PRESET", "GRD" }
+local VHF_SELECTIONS = { [0] = "EMER FM", "EMER AM", "MAN", "PRE" }
+local TACAN_MODES = { [0] = "OFF", [2] = "T/R", [4] = "A/A T/R" }
+
+-- What the boxes and knobs hand back: the Panels function, the value it gives when nothing
+-- is pending, and what is done with a value. A radio's switches come before its frequency,
+-- so that a radio switched on and tuned in the same cycle is on when it is tuned.
+local HANDBACK = {
+  { "GetBox2master", -1, function(v)            -- UHF function switch 0 .. 3
+      if accepted(isWhole(v, 0, 3), "UHF function switch", v) and settable() then
+        setDial("uhfFunction", "UHF function " .. UHF_FUNCTIONS[v], BACK.uhfFunction, v)
+      end
+    end },
+  { "GetBox2mode", -1, function(v)              -- UHF mode switch 0 .. 2
+      if accepted(isWhole(v, 0, 2), "UHF mode switch", v) and settable() then
+        setDial("uhfMode", "UHF mode " .. UHF_MODES[v], BACK.uhfMode, v)
+      end
+    end },
+  { "GetBox2Data", 0, function(hz)              -- UHF manual frequency, Hz
+      if accepted(isFrequency(hz, BACK.uhfBand), "UHF frequency", hz) and settable() then
+        setSelectors("uhfFrequency", "UHF frequency " .. mhz(hz), BACK.uhfDigits, hz)
+      end
+    end },
+  { "GetBox1master", -1, function(v)            -- VHF1 mode switch 0 .. 3
+      if not accepted(isWhole(v, 0, 3), "VHF1 mode switch", v) then return end
+      local kind = settable()
+      if kind == "A-10C" then
+        setDial("vhfSelection", "VHF AM " .. VHF_SELECTIONS[v], BACK.vhfSelection, v)
+      elseif kind == "A-10C_2" then
+        setDial("vhfSelection", "ARC-210 " .. VHF_SELECTIONS[v], BACK.arcSelection, v)
+      end
+    end },
+  { "GetBox1Data", 0, function(hz)              -- VHF1 frequency, Hz
+      local kind = aircraft()
+      local band = kind == "A-10C_2" and BACK.arcBand or BACK.vhfBand
+      if not accepted(isFrequency(hz, band), "VHF1 frequency", hz) then return end
+      kind = settable()
+      if kind == "A-10C" then
+        setVhfWheels(hz)
+      elseif kind == "A-10C_2" then
+        setSelectors("vhfFrequency", "ARC-210 frequency " .. mhz(hz), BACK.arcDigits, hz)
+      end
+    end },
+  { "GetTACANmode", 3, function(v)              -- 1425 + the box's mode 0, 2 or 4
+      local mode = type(v) == "number" and v - 1425 or v
+      if accepted(TACAN_MODES[mode] ~= nil, "TACAN mode", v) and settable() then
+        setDial("tacanMode", "TACAN mode " .. TACAN_MODES[mode], BACK.tacanMode, mode)
+      end
+    end },
+  { "GetTACANchan", 3, function(v)              -- TACAN channel 10 .. 129
+      if accepted(isWhole(v, 10, 129), "TACAN channel", v) and settable() then
+        startJob("tacanChannel", "TACAN channel " .. v, {
+          wheelPart(BACK.tacanTens, floor(v / 10), tacanTensWheel),
+          wheelPart(BACK.tacanOnes, v % 10, tacanOnesWheel) })
+      end
+    end },
+  { "GetHdgBug", 0, function(v) turnKnob(BACK.heading, v * 300, "heading knob turn") end },
+  { "GetCrsDev", 0, function(v) turnKnob(BACK.course, v * 300, "course knob turn") end },
+  { "GetAltimeter", 0, function(v) turnKnob(BACK.altimeter, v, "altimeter knob turn") end },
+  { "GetTestValue", 0, nil },                   -- the debug window's test value: unused here
+}
+
+local function handBack()
+  if not P then return end
+  frameNo = frameNo + 1
+  clicksLeft = CONFIG.clicksPerFrame
+  for _, h in ipairs(HANDBACK) do
+    local v = P[h[1]]()
+    if v ~= nil and v ~= h[2] and h[3] then
+      local ok, err = pcall(h[3], v)
+      if not ok then warn("Export.lua: " .. tostring(err)) end
+    end
+  end
+  if #jobs > 0 then
+    if not settable() then
+      jobs = {}                -- another aircraft now: its devices are other controls
+      return
+    end
+    local i = 1
+    while i <= #jobs do
+      if advance(jobs[i]) then table.remove(jobs, i) else i = i + 1 end
+    end
+  end
+end
+
+------------------------------------------------------------------------------------------
 -- The export handlers, chained to those installed before this script.
 
 local previous = {
@@ -592,6 +927,7 @@ end
 local function start()
   P = nil
   nextCycle, nextEntities, shown = 0, 0, {}
+  jobs, frameNo, aircraftFrame = {}, 0, -1
   resetSlots()
   if not pathAdded then
     pathAdded = true
@@ -610,14 +946,6 @@ local function start()
   elseif not failedOnce then
     failedOnce = true
     note("Tormikade.dll not loaded, the panel stays off: " .. tostring(result))
-  end
-end
-
-local function handBack()
-  if not P then return end
-  for _, h in ipairs(HANDBACK) do
-    local v = P[h[1]]()
-    if v ~= nil and v ~= h[2] and h[3] then pcall(h[3], v) end
   end
 end
 

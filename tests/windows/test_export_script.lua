@@ -124,7 +124,9 @@ local CASES = {
   { "ADIStatus", 9, { [19] = 1 }, 1 },
   { "ADIStatus", 10, { [26] = 1 }, 1 },
   { "MiscParams", 5, { [262] = 0.2 }, 0.2 },
-  { "MiscParams", 6, { [256] = 0.4, [257] = 0.4 }, 44 },
+  { "MiscParams", 6, { [264] = 0.4, [265] = 0.4 }, 44 },      -- the channel window
+  { "MiscParams", 6, { [263] = 1, [264] = 0.2, [265] = 0.9 }, 129 },
+  { "MiscParams", 6, { [256] = 0.4, [257] = 0.4 }, 0 },       -- not the wheels' own args
   { "DisplayVHF1master", 1, { [135] = 0.2 }, 2 },
   { "DisplayVHF1mode", 1, { [138] = 0.1 }, 1 },
   { "DisplayVHF2master", 1, { [149] = 0.3 }, 3 },
@@ -415,6 +417,248 @@ T.case("without other tools the script installs working handlers of its own", fu
   sim:frame()
   T.eq(sim.rec.count.ADIStatus, 1, "cycle")
   T.eq(sim:activity(), sim.t + 1, "next time")
+  sim:stop()
+end)
+
+
+---------------------------------------------------------------------------------------------
+-- What the boxes and knobs set in the cockpit: the recording stand-in hands back values, the
+-- simulated cockpit (export/a10c_cockpit.lua) takes the script's clicks.
+
+T.case("wheel steps: the shortest way round a wheel that wraps, straight on one that does not", function()
+  local steps = TormikadeExport.wheelSteps
+  for _, c in ipairs({
+    { 1, 4, 13, 3 }, { 4, 1, 13, -3 }, { 1, 12, 13, -2 }, { 12, 1, 13, 2 }, { 0, 6, 13, 6 },
+    { 0, 7, 13, -6 }, { 9, 0, 10, 1 }, { 0, 9, 10, -1 }, { 2, 8, 10, -4 }, { 5, 5, 13, 0 },
+    { 3, 15, nil, 12 }, { 15, 3, nil, -12 }, { 12, 12, nil, 0 },
+  }) do
+    T.eq(steps(c[1], c[2], c[3]), c[4], "steps from " .. c[1] .. " to " .. c[2] .. " on " .. tostring(c[3]))
+  end
+  local half = steps(0, 5, 10)
+  T.check(half == 5 or half == -5, "half way round a wheel of 10: " .. T.show(half))
+end)
+
+-- A cockpit as the aircraft is parked: UHF off on 300.000 MNL, VHF AM on 121.000 MAN, TACAN
+-- 19 OFF, heading bug and course at 0, 29.92 inHg.
+local PARKED = { [162] = 0.1, [135] = 0.2, [143] = 0.6, [144] = 0.1, [264] = 0.1, [265] = 0.9,
+                 [56] = 0.2, [57] = 0.9, [58] = 0.9, [59] = 0.2, [18] = -1 }
+local function cockpitSim(kind)
+  local sim = Sim.new{ script = SCRIPT, panels = "record", cockpit = kind or "A-10C" }
+  for n, v in pairs(PARKED) do sim.args[n] = v end
+  sim:start()
+  return sim
+end
+-- Hands back the values (Get function -> value, or a list of values) and runs frames until
+-- the script clicks no more (at most limit frames); returns the frames that clicked and the
+-- most clicks in one frame.
+local function handOver(sim, values, limit)
+  for name, v in pairs(values) do
+    sim.rec.handBack[name] = type(v) == "table" and v or { v }
+  end
+  local busy, most, quiet = 0, 0, 0
+  for _ = 1, limit or 100 do
+    local before = #sim.clicks
+    sim:frame()
+    local n = #sim.clicks - before
+    if n > 0 then busy, quiet = busy + 1, 0 else quiet = quiet + 1 end
+    if n > most then most = n end
+    if quiet > 10 then break end
+  end
+  return busy, most
+end
+local function digits(sim, args)
+  local out = {}
+  for i, n in ipairs(args) do out[i] = math.floor((sim.args[n] or 0) * 10 + 0.5) end
+  return table.concat(out, " ")
+end
+local function tacanWindow(sim)
+  return ((sim.args[263] or 0) > 0.05 and 100 or 0) + math.floor((sim.args[264] or 0) * 10 + 0.5) * 10
+         + math.floor((sim.args[265] or 0) * 10 + 0.5)
+end
+local function linesWith(sim, text)
+  local n = 0
+  for _, l in ipairs(sim.rec.protocol) do if l:find(text, 1, true) then n = n + 1 end end
+  return n
+end
+
+-- Each case: what the boxes hand back, what the cockpit must show then ({ check, expected }),
+-- and the clicks the script takes (the fewest that get there).
+local SETTINGS = {
+  { "TACAN 44 T/R from 19 OFF", { GetTACANmode = 1427, GetTACANchan = 44 },
+    { { tacanWindow, 44 }, { function(s) return s.args[262] end, 0.2 } }, 1 + 3 + 5 },
+  { "TACAN 129 from 19: down round the tens wheel", { GetTACANchan = 129 },
+    { { tacanWindow, 129 } }, 2 + 0 },
+  { "TACAN 120 from 19", { GetTACANchan = 120 }, { { tacanWindow, 120 } }, 2 + 1 },
+  { "UHF 251.000 MAIN MNL from 300.000 OFF", { GetBox2master = 1, GetBox2mode = 0, GetBox2Data = 251000000 },
+    { { function(s) return digits(s, { 168, 167, 162, 163, 164, 165, 166 }) end, "1 0 0 5 1 0 0" },
+      { function() return GetDevice(54):get_frequency() end, 251000000 } }, 1 + 3 },
+  { "UHF 399.900 BOTH PRESET", { GetBox2master = 2, GetBox2mode = 1, GetBox2Data = 399900000 },
+    { { function(s) return digits(s, { 168, 167, 162, 163, 164, 165, 166 }) end, "2 1 1 9 9 9 0" } }, 2 + 3 },
+  { "VHF AM 124.525 MAN from 121.000", { GetBox1master = 2, GetBox1Data = 124525000 },
+    { { function() return GetDevice(55):get_frequency() end, 124525000 },
+      { function(s) return s.args[135] end, 0.2 } }, 0 + 0 + 3 + 5 + 1 },
+  { "VHF AM 151.950 EMER AM", { GetBox1master = 1, GetBox1Data = 151950000 },
+    { { function(s) return math.floor(s.args[143] * 20 + 0.5) .. " " .. digits(s, { 144, 145 }) .. " "
+          .. math.floor(s.args[146] * 4 + 0.5) end, "15 1 9 2" },
+      { function(s) return s.args[135] end, 0.1 } }, 1 + 3 + 0 + 9 + 2 },
+}
+
+for _, c in ipairs(SETTINGS) do
+  T.case("boxes to the cockpit: " .. c[1], function()
+    local sim = cockpitSim()
+    local busy, most = handOver(sim, c[2])
+    for i, want in ipairs(c[3]) do
+      local got = want[1](sim)
+      if type(want[2]) == "number" then near(got, want[2], "cockpit check " .. i)
+      else T.eq(got, want[2], "cockpit check " .. i) end
+    end
+    T.eq(#sim.clicks, c[4], "clicks (" .. table.concat(sim:scriptClicks(), ", ") .. ")")
+    T.check(most <= 4, "at most 4 clicks a frame, " .. most .. " seen")
+    -- Handed over again, the same setting clicks nothing: the cockpit already shows it.
+    local before = #sim.clicks
+    handOver(sim, c[2])
+    T.eq(#sim.clicks - before, 0, "clicks for a setting the cockpit already shows")
+    sim:stop()
+  end)
+end
+
+T.case("boxes to the cockpit: the wheels are stepped across frames, each click after the last one showed", function()
+  local sim = cockpitSim()
+  local lag = {}                  -- the channel window shows a click two frames late
+  local click74 = GetDevice(74).performClickableAction
+  GetDevice(74).performClickableAction = function(self, cmd, v)
+    lag[#lag + 1] = { sim.t + 0.035, cmd, v }
+  end
+  local frame = sim.frame
+  function sim:frame()
+    for i = #lag, 1, -1 do
+      if self.t >= lag[i][1] then
+        local l = table.remove(lag, i)
+        click74(GetDevice(74), l[2], l[3])
+      end
+    end
+    frame(self)
+  end
+  local busy = handOver(sim, { GetTACANchan = 77 })    -- from 19: tens 1 -> 7 down, ones 9 -> 7
+  T.eq(tacanWindow(sim), 77, "channel window")
+  T.eq(#sim.clicks, 6 + 2, "clicks: no overshoot while the window lags")
+  T.check(busy >= 6, "the steps came in " .. busy .. " frames")
+  sim:stop()
+end)
+
+T.case("boxes to the cockpit: what the pilot then sets with the mouse stays", function()
+  local sim = cockpitSim()
+  handOver(sim, { GetTACANchan = 44, GetBox2Data = 251000000 })
+  local before = #sim.clicks
+  sim:pilot(74, 3001, 0.1)                  -- 54 with the mouse
+  sim:pilot(54, 3004, 0.5)                  -- 255.000
+  for _ = 1, 200 do sim:frame() end
+  T.eq(tacanWindow(sim), 54, "TACAN channel after the pilot's click")
+  T.eq(GetDevice(54):get_frequency(), 255000000, "UHF frequency after the pilot's click")
+  T.eq(#sim:scriptClicks() - before, 0, "the script's clicks after the pilot's")
+  sim:stop()
+end)
+
+T.case("knobs to the cockpit: one notch a detent, the sign the direction, a fast turn counts for more", function()
+  local sim = cockpitSim()
+  -- three heading detents one way, two back; the panel hands back n^4/300 for n detents
+  handOver(sim, { GetHdgBug = { 1 / 300, 1 / 300, 1 / 300, -1 / 300, -1 / 300 } })
+  T.eq(table.concat(sim:scriptClicks(45), ", "),
+       "45 3001 0.10, 45 3001 0.10, 45 3001 0.10, 45 3001 -0.10, 45 3001 -0.10", "heading clicks")
+  near(sim.args[36] * 360, 1, "heading bug, degrees")
+  -- two course detents in one report of the board: 16 detents' worth
+  handOver(sim, { GetCrsDev = -16 / 300 })
+  local heading = sim:scriptClicks(45)
+  T.eq(heading[#heading], "45 3002 -1.60", "fast course turn")
+  near((sim.args[47] - 1) * 360, -16, "course arrow, degrees")
+  -- two altimeter detents: 29.92 -> 29.94
+  handOver(sim, { GetAltimeter = 2 })
+  T.eq(table.concat(sim:scriptClicks(35), ", "), "35 3001 0.08", "altimeter clicks")
+  T.eq(digits(sim, { 56, 57, 58, 59 }), "2 9 9 4", "pressure window")
+  sim:stop()
+end)
+
+T.case("the A-10C II: the VHF1 box sets the ARC-210 on device 55 by its own numbers, never the ARC-186's", function()
+  local sim = cockpitSim("A-10C_2")
+  handOver(sim, { GetBox1master = 2, GetBox1Data = 124525000, GetBox2Data = 251000000 })
+  T.eq(digits(sim, { 553, 554, 555, 556, 557, 558 }), "3 1 2 4 5 1", "ARC-210 secondary switch and selectors")
+  T.eq(GetDevice(55):get_frequency(), 124525000, "ARC-210 frequency")
+  T.eq(GetDevice(54):get_frequency(), 251000000, "UHF frequency")
+  local arc210 = { [3017] = 1, [3019] = 1, [3021] = 1, [3023] = 1, [3025] = 1, [3043] = 1, [3044] = 1 }
+  for _, c in ipairs(sim.clicks) do
+    if c[1] == 55 then T.check(arc210[c[2]], "command " .. c[2] .. " sent to the ARC-210") end
+  end
+  -- EMER FM has no position on the ARC-210's secondary switch: nothing, and one line
+  local before = #sim.clicks
+  handOver(sim, { GetBox1master = { 0, 2, 0 } })
+  T.eq(#sim.clicks - before, 0, "clicks for EMER FM")
+  T.eq(linesWith(sim, "ARC-210 EMER FM has no position"), 1, "lines for EMER FM")
+  sim:stop()
+  -- arg 998 tells the A-10C II as well
+  local other = cockpitSim("A-10C_2")
+  other.self.Name = "A-10C"
+  other.args[998] = 1
+  handOver(other, { GetBox1Data = 124525000 })
+  T.eq(digits(other, { 554, 555, 556, 557, 558 }), "1 2 4 5 1", "ARC-210 selectors with arg 998")
+  for _, c in ipairs(other.clicks) do T.check(arc210[c[2]], "command " .. c[2] .. " with arg 998") end
+  other:stop()
+end)
+
+T.case("in another aircraft, or in none, the boxes and knobs click nothing", function()
+  for _, name in ipairs({ "F-16C_50", "Su-25T", false }) do
+    local sim = cockpitSim()
+    if name then sim.self.Name = name else LoGetSelfData = function() return nil end end
+    local all = { GetBox2master = { 1, 2 }, GetBox2mode = 0, GetBox2Data = 251000000, GetBox1master = 2,
+                  GetBox1Data = 124525000, GetTACANmode = 1427, GetTACANchan = 44,
+                  GetHdgBug = 1 / 300, GetCrsDev = 1 / 300, GetAltimeter = 1 }
+    handOver(sim, all, 30)
+    T.eq(#sim.clicks, 0, "clicks in " .. tostring(name))
+    T.eq(linesWith(sim, "the boxes and knobs set nothing in"), 1, "lines in " .. tostring(name))
+    sim:stop()
+  end
+end)
+
+T.case("a value the boxes should never hand back is logged once and clicks nothing", function()
+  local nan = 0 / 0
+  local BAD = {
+    { "GetTACANchan", { 5, 130, 44.5, nan, -44 } }, { "GetTACANmode", { 1426, 1430, 3.5, nan } },
+    { "GetBox2master", { 4, -2, 1.5, nan } }, { "GetBox2mode", { 3, nan } },
+    { "GetBox2Data", { 224900000, 400000000, 251010000, nan, 1e300 } },
+    { "GetBox1Data", { 115975000, 152000000, 124510000, nan } }, { "GetBox1master", { 4, nan } },
+    { "GetHdgBug", { nan, 1 / 0 } }, { "GetCrsDev", { -1 / 0 } }, { "GetAltimeter", { nan } },
+  }
+  for _, b in ipairs(BAD) do
+    local sim = cockpitSim()
+    for _, v in ipairs(b[2]) do
+      handOver(sim, { [b[1]] = { v, v } }, 15)   -- each value twice: logged once
+      T.eq(linesWith(sim, " " .. tostring(v) .. " from the boxes is out of range"), 1,
+           b[1] .. " " .. tostring(v) .. ": lines")
+    end
+    T.eq(#sim.clicks, 0, b[1] .. ": clicks")
+    sim:stop()
+  end
+end)
+
+T.case("a control that does not follow is given up after a few clicks, with one line", function()
+  local sim = cockpitSim()
+  sim.frozen[74] = true                     -- the TACAN panel does not follow
+  handOver(sim, { GetTACANchan = 44 }, 200)
+  T.check(#sim.clicks >= 2 and #sim.clicks <= 8, #sim.clicks .. " clicks before giving up")
+  T.eq(linesWith(sim, "TACAN channel 44: the cockpit did not follow, given up"), 1, "lines")
+  local before = #sim.clicks
+  for _ = 1, 100 do sim:frame() end
+  T.eq(#sim.clicks - before, 0, "clicks after giving up")
+  sim:stop()
+  -- A UHF whose selectors need power: its frequency handed over with the switch to MAIN in
+  -- the same cycle is tuned; the switch back at OFF, a new frequency is given up.
+  sim = cockpitSim()
+  sim.uhfNeedsPower = true
+  handOver(sim, { GetBox2master = 1, GetBox2Data = 251000000 })
+  T.eq(GetDevice(54):get_frequency(), 251000000, "frequency handed over with MAIN")
+  handOver(sim, { GetBox2master = 0 })
+  handOver(sim, { GetBox2Data = 255000000 }, 200)
+  T.eq(GetDevice(54):get_frequency(), 251000000, "frequency with the radio off")
+  T.eq(linesWith(sim, "UHF frequency 255.000: the cockpit did not follow, given up"), 1, "lines for the radio off")
   sim:stop()
 end)
 

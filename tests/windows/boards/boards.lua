@@ -19,6 +19,13 @@
 --   B.same(actual, expected, what)   two lists of strings are equal
 --   B.wait_lines(expected)   waits until the log holds the lines ({cat, msg} pairs)
 --   B.lines_are(entries, expected, what)   log lines of several threads, in any order
+--   B.fly(iow, spin, aircraft)   the pilot's export script (demo/Export.lua) in a simulated
+--                            cockpit (tests/windows/export/, "A-10C" unless aircraft names
+--                            another) loads the module and feeds it; returns the simulation
+--                            once the window (with the board objects) is made, or nil
+--   B.frames(sim, cond, s)   runs simulator frames 10 ms apart until cond() gives a true
+--                            value (at most s seconds); that value
+--   sim.shown[name]          the arguments of the script's latest call of Panels[name]
 local T = dofile("check.lua")
 local B = {}
 
@@ -54,6 +61,58 @@ function B.start(scenario, spin_scenario)
   local made = B.wait(function() return B.has_line(1, "Leaving ZT4_AUX_WIN WM_CREATE") end, 20)
   if not made then print("FAIL start: the panel window was not made within 20 s") end
   return made
+end
+
+-- The checkout, searched upwards from the case's working folder.
+local function find_top()
+  local up = ""
+  for _ = 1, 8 do
+    up = up .. "..\\"
+    local f = io.open(up .. "demo\\Export.lua", "rb")
+    if f then
+      f:close()
+      return up
+    end
+  end
+  error("demo\\Export.lua not found above the working folder")
+end
+
+function B.fly(scenario, spin_scenario, aircraft)
+  if scenario then T.write_file(B.SCENARIO, scenario) end
+  if spin_scenario then T.write_file(B.SPIN_SCENARIO, spin_scenario) end
+  local top = find_top()
+  local Sim = dofile(top .. "tests\\windows\\export\\sim.lua")
+  aircraft = aircraft or "A-10C"
+  local sim = Sim.new{ script = top .. "demo\\Export.lua", panels = "dll",
+                       cockpit = aircraft == "A-10C_2" and "A-10C_2" or "A-10C" }
+  sim.self.Name = aircraft
+  sim:start()
+  if type(Panels) ~= "table" then
+    print("FAIL start: the export script did not load the module")
+    return nil
+  end
+  sim.shown = {}
+  for _, name in ipairs({ "MiscParams", "DisplayUHFfrq", "DisplayVHF1frq", "DisplayUHFmaster",
+                          "DisplayVHF1master" }) do
+    local real = Panels[name]
+    Panels[name] = function(...)
+      sim.shown[name] = { ... }
+      return real(...)
+    end
+  end
+  local made = B.wait(function() return B.has_line(1, "Leaving ZT4_AUX_WIN WM_CREATE") end, 20)
+  if not made then
+    print("FAIL start: the panel window was not made within 20 s")
+    return nil
+  end
+  return sim
+end
+
+function B.frames(sim, cond, seconds)
+  return B.wait(function()
+    sim:frame()
+    return cond()
+  end, seconds)
 end
 
 function B.take(name, idle, seconds)

@@ -5,7 +5,9 @@
 --
 --   local Sim = dofile(path .. "sim.lua")
 --   local sim = Sim.new{ script = path_of_Export_lua, panels = "record" | "none" | "dll",
---                        other = true }     -- other tool's handlers installed before us
+--                        other = true,      -- other tool's handlers installed before us
+--                        cockpit = "A-10C" | "A-10C_2" }   -- the clickable cockpit of
+--                                           -- a10c_cockpit.lua instead of bare devices
 --   sim:start(); sim:frame(); sim:activity(); sim:stop()
 local Sim = {}
 Sim.__index = Sim
@@ -16,8 +18,12 @@ local HANDLERS = { "LuaExportStart", "LuaExportBeforeNextFrame", "LuaExportAfter
 -- The recording stand-in for Panels: every call is kept in order with its arguments;
 -- calls[name] holds the arguments of the latest call, lamps[index] the latest
 -- SetCautionPanel state per lamp. fail[name] = true makes that function raise an error.
+-- handBack[name] = { v1, v2, ... }: the next calls of a Get function return v1, v2, ... (then
+-- its value for nothing pending); a value may be nan. protocol holds the texts of every
+-- Protocol call (the script's lines in Brasselin.log), never cleared.
 local function recorder()
-  local r = { order = {}, calls = {}, count = {}, lamps = {}, entities = {}, fail = {} }
+  local r = { order = {}, calls = {}, count = {}, lamps = {}, entities = {}, fail = {},
+              handBack = {}, protocol = {} }
   local panels = {}
   setmetatable(panels, { __index = function(_, name)
     return function(...)
@@ -27,11 +33,14 @@ local function recorder()
       r.calls[name] = a
       r.count[name] = (r.count[name] or 0) + 1
       if name == "SetCautionPanel" then r.lamps[a[2]] = a[1] end
+      if name == "Protocol" then r.protocol[#r.protocol + 1] = a[2] end
       if name == "EntityPosRep" then
         r.entities[#r.entities + 1] = a
         return (type(a[9]) == "string" and a[9] ~= "") and 1 or 0
       end
       if name:sub(1, 3) == "Get" then
+        local queue = r.handBack[name]
+        if queue and #queue > 0 then return table.remove(queue, 1) end
         local defaults = { GetBox1master = -1, GetBox2master = -1, GetBox2mode = -1,
                            GetTACANmode = 3, GetTACANchan = 3 }
         return defaults[name] or 0
@@ -96,6 +105,12 @@ function Sim.new(opts)
   GetDevice = function(n)
     if n == 0 then return cockpit end
     return radios[n]
+  end
+  if opts.cockpit then
+    local here = debug.getinfo(1, "S").source:match("^@(.*[\\/])") or ""
+    local devices = dofile(here .. "a10c_cockpit.lua")(sim, opts.cockpit)
+    GetDevice = function(n) return devices[n] end
+    sim.self.Name = opts.cockpit
   end
   LoGetModelTime = function() return sim.t end
   LoGetMissionStartTime = function() return 36000 end

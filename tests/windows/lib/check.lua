@@ -167,7 +167,7 @@ local function header_problem(first, second)
   if second ~= ".\\Config\\Export\\Brasselin.log" then
     return "second header line is " .. show(second)
   end
-  local Y, M, D, h, m, s = (first or ""):match("^(%d%d%d%d) (%d%d) (%d%d)   (%d%d):(%d%d):(%d%d)%.%d%d%d$")
+  local Y, M, D, h, m, s = (first or ""):match("^(%d%d%d%d) (%d%d?) (%d%d?)   (%d%d):(%d%d):(%d%d)%.%d%d%d$")
   if not Y then return "first header line is " .. show(first) end
   local stamp = os.time({ year = tonumber(Y), month = tonumber(M), day = tonumber(D),
     hour = tonumber(h), min = tonumber(m), sec = tonumber(s) })
