@@ -680,10 +680,13 @@ local function dialPosition(c)
 end
 
 -- A drum's digit: the one its value is nearest to, or up to half a digit below it (drums
--- whose law is not known to the hundredth still read right).
+-- whose law is not known to the hundredth still read right); a drum from 0 reads round.
 local function drumDigit(w)
   local v = A(w.drum)
-  return v and floor(v / w.per + 0.75) or nil
+  if not v then return nil end
+  local d = floor(v / w.per + 0.75)
+  if w.first == 0 then d = d % (w.last + 1) end
+  return d
 end
 
 -- The parts of a job: one control each, with its read-back, its target and one click.
@@ -728,7 +731,11 @@ local function advance(job)
         end
       end
       if not p.sent and clicksLeft > 0 then
-        if p.unmoved > CONFIG.retries or p.clicks >= p.limit or (now == nil and p.needsReadBack) then
+        if now == nil and p.needsReadBack then
+          protocol("Export.lua: " .. job.what .. ": the cockpit does not show where the control stands, not set")
+          return true
+        end
+        if p.unmoved > CONFIG.retries or p.clicks >= p.limit then
           protocol("Export.lua: " .. job.what .. ": the cockpit did not follow, given up after "
                    .. p.clicks .. " clicks")
           return true
@@ -825,25 +832,26 @@ local VHF_SELECTIONS = { [0] = "EMER FM", "EMER AM", "MAN", "PRE" }
 local TACAN_MODES = { [0] = "OFF", [2] = "T/R", [4] = "A/A T/R" }
 
 -- What the boxes and knobs hand back: the Panels function, the value it gives when nothing
--- is pending, and what is done with a value. A radio's switches come before its frequency,
--- so that a radio switched on and tuned in the same cycle is on when it is tuned.
+-- is pending, and what is done with a value; keep: a box setting, which a cockpit flown later
+-- takes too (a knob's turn is not kept). A radio's switches come before its frequency, so
+-- that a radio switched on and tuned in the same cycle is on when it is tuned.
 local HANDBACK = {
-  { "GetBox2master", -1, function(v)            -- UHF function switch 0 .. 3
+  { keep = true, "GetBox2master", -1, function(v)            -- UHF function switch 0 .. 3
       if accepted(isWhole(v, 0, 3), "UHF function switch", v) and settable() then
         setDial("uhfFunction", "UHF function " .. UHF_FUNCTIONS[v], BACK.uhfFunction, v)
       end
     end },
-  { "GetBox2mode", -1, function(v)              -- UHF mode switch 0 .. 2
+  { keep = true, "GetBox2mode", -1, function(v)              -- UHF mode switch 0 .. 2
       if accepted(isWhole(v, 0, 2), "UHF mode switch", v) and settable() then
         setDial("uhfMode", "UHF mode " .. UHF_MODES[v], BACK.uhfMode, v)
       end
     end },
-  { "GetBox2Data", 0, function(hz)              -- UHF manual frequency, Hz
+  { keep = true, "GetBox2Data", 0, function(hz)              -- UHF manual frequency, Hz
       if accepted(isFrequency(hz, BACK.uhfBand), "UHF frequency", hz) and settable() then
         setSelectors("uhfFrequency", "UHF frequency " .. mhz(hz), BACK.uhfDigits, hz)
       end
     end },
-  { "GetBox1master", -1, function(v)            -- VHF1 mode switch 0 .. 3
+  { keep = true, "GetBox1master", -1, function(v)            -- VHF1 mode switch 0 .. 3
       if not accepted(isWhole(v, 0, 3), "VHF1 mode switch", v) then return end
       local kind = settable()
       if kind == "A-10C" then
@@ -852,7 +860,7 @@ local HANDBACK = {
         setDial("vhfSelection", "ARC-210 " .. VHF_SELECTIONS[v], BACK.arcSelection, v)
       end
     end },
-  { "GetBox1Data", 0, function(hz)              -- VHF1 frequency, Hz
+  { keep = true, "GetBox1Data", 0, function(hz)              -- VHF1 frequency, Hz
       local kind = aircraft()
       local band = kind == "A-10C_2" and BACK.arcBand or BACK.vhfBand
       if not accepted(isFrequency(hz, band), "VHF1 frequency", hz) then return end
@@ -863,13 +871,13 @@ local HANDBACK = {
         setSelectors("vhfFrequency", "ARC-210 frequency " .. mhz(hz), BACK.arcDigits, hz)
       end
     end },
-  { "GetTACANmode", 3, function(v)              -- 1425 + the box's mode 0, 2 or 4
+  { keep = true, "GetTACANmode", 3, function(v)              -- 1425 + the box's mode 0, 2 or 4
       local mode = type(v) == "number" and v - 1425 or v
       if accepted(TACAN_MODES[mode] ~= nil, "TACAN mode", v) and settable() then
         setDial("tacanMode", "TACAN mode " .. TACAN_MODES[mode], BACK.tacanMode, mode)
       end
     end },
-  { "GetTACANchan", 3, function(v)              -- TACAN channel 10 .. 129
+  { keep = true, "GetTACANchan", 3, function(v)              -- TACAN channel 10 .. 129
       if accepted(isWhole(v, 10, 129), "TACAN channel", v) and settable() then
         startJob("tacanChannel", "TACAN channel " .. v, {
           wheelPart(BACK.tacanTens, floor(v / 10), tacanTensWheel),
@@ -882,15 +890,36 @@ local HANDBACK = {
   { "GetTestValue", 0, nil },                   -- the debug window's test value: unused here
 }
 
+local latest = {}        -- the newest value of each box setting
+local boxesSet = nil     -- the aircraft that the boxes' settings last went to
+
+local function handle(h, v)
+  local ok, err = pcall(h[3], v)
+  if not ok then warn("Export.lua: " .. tostring(err)) end
+end
+
+-- A new aircraft (another slot, a spectator taking a seat) takes the boxes' settings once, as
+-- the cockpit does at the start of a mission.
+local function followAircraft()
+  local kind = aircraft()
+  if kind == boxesSet then return end
+  boxesSet = kind
+  if not kind then return end
+  for _, h in ipairs(HANDBACK) do
+    if h.keep and latest[h[1]] ~= nil then handle(h, latest[h[1]]) end
+  end
+end
+
 local function handBack()
   if not P then return end
   frameNo = frameNo + 1
   clicksLeft = CONFIG.clicksPerFrame
+  if frameNo % 30 == 1 then followAircraft() end
   for _, h in ipairs(HANDBACK) do
     local v = P[h[1]]()
     if v ~= nil and v ~= h[2] and h[3] then
-      local ok, err = pcall(h[3], v)
-      if not ok then warn("Export.lua: " .. tostring(err)) end
+      if h.keep then latest[h[1]] = v end
+      handle(h, v)
     end
   end
   if #jobs > 0 then
@@ -903,6 +932,10 @@ local function handBack()
       if advance(jobs[i]) then table.remove(jobs, i) else i = i + 1 end
     end
   end
+end
+
+local function resetCockpitSettings()
+  jobs, frameNo, aircraftFrame, latest, boxesSet = {}, 0, -1, {}, nil
 end
 
 ------------------------------------------------------------------------------------------
@@ -927,7 +960,7 @@ end
 local function start()
   P = nil
   nextCycle, nextEntities, shown = 0, 0, {}
-  jobs, frameNo, aircraftFrame = {}, 0, -1
+  resetCockpitSettings()
   resetSlots()
   if not pathAdded then
     pathAdded = true

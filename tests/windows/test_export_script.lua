@@ -618,6 +618,23 @@ T.case("in another aircraft, or in none, the boxes and knobs click nothing", fun
   end
 end)
 
+T.case("a spectator who takes an A-10C, or a pilot who leaves an F-16 for one: the cockpit takes the boxes' settings", function()
+  for _, before in ipairs({ false, "F-16C_50" }) do
+    local sim = cockpitSim()
+    local seat = LoGetSelfData
+    if before then sim.self.Name = before else LoGetSelfData = function() return nil end end
+    handOver(sim, { GetTACANchan = { 77, 44 }, GetBox2Data = 251000000, GetHdgBug = 1 / 300 }, 30)
+    T.eq(#sim.clicks, 0, "clicks before the seat is taken (" .. tostring(before) .. ")")
+    LoGetSelfData, sim.self.Name = seat, "A-10C"
+    for _ = 1, 30 do sim:frame() end        -- the aircraft is looked at every 30 frames
+    handOver(sim, {}, 100)
+    T.eq(tacanWindow(sim), 44, "TACAN channel once seated (" .. tostring(before) .. ")")
+    T.eq(GetDevice(54):get_frequency(), 251000000, "UHF frequency once seated")
+    T.eq(#sim:scriptClicks(45), 0, "heading knob turns kept for later")
+    sim:stop()
+  end
+end)
+
 T.case("a value the boxes should never hand back is logged once and clicks nothing", function()
   local nan = 0 / 0
   local BAD = {
