@@ -656,6 +656,33 @@ T.case("a value the boxes should never hand back is logged once and clicks nothi
   end
 end)
 
+-- What the hand-over costs the simulator's frame (printed, not judged): every box setting
+-- changed at once, back and forth, against frames with nothing to set.
+local handOverCost
+T.case("what stepping the cockpit costs a frame", function()
+  local sim = cockpitSim()
+  local function timed(values, frames)
+    for name, v in pairs(values) do sim.rec.handBack[name] = { v } end
+    local c0 = os.clock()
+    for _ = 1, frames do LuaExportBeforeNextFrame() end
+    return (os.clock() - c0) / frames * 1e6
+  end
+  local idle = timed({}, 20000)
+  local busy, n = 0, 0
+  for i = 1, 100 do
+    local odd = i % 2 == 1
+    busy = busy + timed({ GetTACANchan = odd and 77 or 19, GetTACANmode = odd and 1429 or 1425,
+                          GetBox2Data = odd and 399900000 or 225000000, GetBox2master = odd and 3 or 0,
+                          GetBox1Data = odd and 151950000 or 116000000, GetBox1master = odd and 3 or 2 }, 40)
+    n = n + 1
+  end
+  T.eq(tacanWindow(sim), 19, "TACAN channel after the last hand-over")
+  handOverCost = string.format("the boxes' hand-back %.1f us a frame with nothing to set, %.1f us a frame"
+                               .. " while every box setting is stepped into the cockpit", idle, busy / n)
+  sim:stop()
+end)
+if handOverCost then print("INFO cost: " .. handOverCost) end
+
 T.case("a control that does not follow is given up after a few clicks, with one line", function()
   local sim = cockpitSim()
   sim.frozen[74] = true                     -- the TACAN panel does not follow
