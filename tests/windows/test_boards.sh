@@ -27,19 +27,7 @@ if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ] || [ ! -f Tormikade.dll ]; 
 fi
 winlua=$top/build/winlua
 wintools=$top/build/wintools
-# build_kit NAME: builds build/wintools/NAME.dll from tools/NAME_emulator.c when needed.
-build_kit() {
-  local kit=$wintools/$1.dll source=$here/tools/$1_emulator.c
-  if [ ! -f "$kit" ] || [ "$source" -nt "$kit" ]; then
-    mkdir -p "$wintools"
-    if ! x86_64-w64-mingw32-gcc -O2 -s -Wall -shared -static-libgcc -o "$kit.$$" "$source"; then
-      rm -f "$kit.$$"
-      echo "FAIL setup: $1_emulator.c does not build"
-      exit 1
-    fi
-    mv -f "$kit.$$" "$kit"
-  fi
-}
+source "$here/lib/kits.sh"
 build_kit iowkit
 build_kit spinkit
 limit=${TORMIKADE_BOARD_CASE_TIMEOUT:-40} # seconds per case

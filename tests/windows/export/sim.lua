@@ -4,10 +4,12 @@
 -- for the module's table Panels.
 --
 --   local Sim = dofile(path .. "sim.lua")
---   local sim = Sim.new{ script = path_of_Export_lua, panels = "record" | "none" | "dll",
+--   local sim = Sim.new{ script = path_of_Export_lua, panels = "record" | "none" | "dll" | "host",
 --                        other = true,      -- other tool's handlers installed before us
 --                        cockpit = "A-10C" | "A-10C_2" }   -- the clickable cockpit of
 --                                           -- a10c_cockpit.lua instead of bare devices
+-- panels: "record" a recording stand-in, "none" no module to be found, "dll" the module that
+-- the script's require finds, "host" the module this Lua has loaded already (its Panels).
 --   sim:start(); sim:frame(); sim:activity(); sim:stop()
 local Sim = {}
 Sim.__index = Sim
@@ -88,6 +90,7 @@ function Sim.new(opts)
   sim.requires = 0
 
   -- Fresh globals: no handlers, no copy of our script loaded yet.
+  local hostPanels = Panels
   for _, h in ipairs(HANDLERS) do _G[h] = nil end
   TormikadeExport = nil
   Panels = nil
@@ -132,6 +135,13 @@ function Sim.new(opts)
       sim.requires = sim.requires + 1
       Panels = sim.rec.panels
       return sim.rec.panels
+    end
+  elseif opts.panels == "host" then
+    -- the module that this Lua host has loaded already: the script's require gets it
+    package.preload.Tormikade = function()
+      sim.requires = sim.requires + 1
+      Panels = hostPanels
+      return hostPanels
     end
   elseif opts.panels == "none" then
     package.cpath = ".\\no such folder\\?.dll"   -- nowhere to find the module
