@@ -34,6 +34,14 @@
 --   number, or replace a line by a function of your own; a value that cannot be read sends
 --   the fall-back from the simulator's export functions where one is given, else 0.
 --   demo/export_mapping.md beside this file lists every line with its source.
+--
+-- THE BOXES AND KNOBS
+--   What the radio boxes, the TACAN box and the knobs hand back goes into the cockpit of the
+--   A-10C and the A-10C II, by the table BACK below (device, command and value of each
+--   control; in other aircraft nothing is clicked). A setting is clicked only when the box
+--   changed it and only until the cockpit shows it, so the mouse stays free in the cockpit.
+--   A knob detent is one mouse-wheel notch of the cockpit's knob: change `detent` in BACK if
+--   it should move more or less.
 
 if TormikadeExport then return end  -- loaded twice: the first copy already runs
 TormikadeExport = {}
@@ -416,8 +424,9 @@ local BACK = {
   tacanTens = { device = 74, down = 3001, up = 3001, by = 0.1, positions = 13 },  -- 0 .. 12
   tacanOnes = { device = 74, down = 3002, up = 3002, by = 0.1, positions = 10 },  -- 0 .. 9
   -- The knobs: a relative turn whose sign is the direction, per detent of the box's knob one
-  -- mouse-wheel click of the cockpit's knob (the element's value times its gain). A fast turn
-  -- counts for more (the panel hands back n^4 detents for n in one report of the board).
+  -- mouse-wheel notch of the cockpit's knob (the element's value times its gain). A fast turn
+  -- counts for more: for n detents in one report of the board the panel hands back n^4/300
+  -- (GetHdgBug, GetCrsDev), which the script sends as n^4 detents.
   heading   = { device = 45, command = 3001, detent = 0.1 },   -- HSI heading set knob
   course    = { device = 45, command = 3002, detent = 0.1 },   -- HSI course set knob
   altimeter = { device = 35, command = 3001, detent = 0.04 },  -- barometric setting knob

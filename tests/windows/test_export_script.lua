@@ -1,23 +1,11 @@
 -- The pilot's export script demo/Export.lua in a simulated export environment
 -- (tests/windows/export/sim.lua): what each Panels function receives from the cockpit, the
 -- objects of the tactical display and their report slots, the chaining of the other tools'
--- handlers, two missions in a row, no DLL at all, the real DLL, and the cost of a cycle.
+-- handlers, two missions in a row, no DLL at all, the real DLL, and the cost of a cycle; what
+-- the boxes and knobs set in a simulated clickable cockpit (tests/windows/export/a10c_cockpit.lua).
 local T = dofile("check.lua")
 
--- The checkout: searched upwards from the working folder (build/wintests/<name>/).
-local function find_top()
-  local up = ""
-  for _ = 1, 8 do
-    up = up .. "..\\"
-    local f = io.open(up .. "demo\\Export.lua", "rb")
-    if f then
-      f:close()
-      return up
-    end
-  end
-  error("demo\\Export.lua not found above the working folder")
-end
-local TOP = find_top()
+local TOP = T.top()   -- the checkout, above build/wintests/<name>/
 local SCRIPT = TOP .. "demo\\Export.lua"
 local Sim = dofile(TOP .. "tests\\windows\\export\\sim.lua")
 local CPATH = package.cpath

@@ -26,6 +26,7 @@
 --   B.frames(sim, cond, s)   runs simulator frames 10 ms apart until cond() gives a true
 --                            value (at most s seconds); that value
 --   sim.shown[name]          the arguments of the script's latest call of Panels[name]
+--   B.land(sim)              the script ends the mission; checks the IO-Warrior 56 loop's end
 local T = dofile("check.lua")
 local B = {}
 
@@ -63,24 +64,10 @@ function B.start(scenario, spin_scenario)
   return made
 end
 
--- The checkout, searched upwards from the case's working folder.
-local function find_top()
-  local up = ""
-  for _ = 1, 8 do
-    up = up .. "..\\"
-    local f = io.open(up .. "demo\\Export.lua", "rb")
-    if f then
-      f:close()
-      return up
-    end
-  end
-  error("demo\\Export.lua not found above the working folder")
-end
-
 function B.fly(scenario, spin_scenario, aircraft)
   if scenario then T.write_file(B.SCENARIO, scenario) end
   if spin_scenario then T.write_file(B.SPIN_SCENARIO, spin_scenario) end
-  local top = find_top()
+  local top = T.top()
   local Sim = dofile(top .. "tests\\windows\\export\\sim.lua")
   aircraft = aircraft or "A-10C"
   local sim = Sim.new{ script = top .. "demo\\Export.lua", panels = "dll",
@@ -106,6 +93,13 @@ function B.fly(scenario, spin_scenario, aircraft)
     return nil
   end
   return sim
+end
+
+-- The export script ends the mission: the module stops, the IO-Warrior 56 loop the normal way.
+function B.land(sim)
+  sim:stop()
+  T.check(B.has_line(0x40, "leaving WARRIOR56_INTERFACE destructor normal way"),
+          "IO-Warrior 56 loop not ended the normal way")
 end
 
 function B.frames(sim, cond, seconds)

@@ -44,9 +44,6 @@ T.case("device 55 got only ARC-210 commands", function()
   T.check(n > 0, "nothing was sent to device 55")
 end)
 
-T.case("shutdown", function()
-  sim:stop()
-  T.check(B.has_line(0x40, "leaving WARRIOR56_INTERFACE destructor normal way"), "IO-Warrior 56 loop not ended the normal way")
-end)
+T.case("the mission ends the board loops the normal way", function() B.land(sim) end)
 
 T.done()

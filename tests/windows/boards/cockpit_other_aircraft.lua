@@ -28,9 +28,6 @@ T.case("the boxes' and knobs' settings are fetched, and nothing is clicked", fun
   T.eq(T.count_lines(B.entries(), 0x10, line), 1, "lines for the other aircraft")
 end)
 
-T.case("shutdown", function()
-  sim:stop()
-  T.check(B.has_line(0x40, "leaving WARRIOR56_INTERFACE destructor normal way"), "IO-Warrior 56 loop not ended the normal way")
-end)
+T.case("the mission ends the board loops the normal way", function() B.land(sim) end)
 
 T.done()

@@ -35,9 +35,6 @@ T.case("switched to MAIN and tuned in one decode: the radio is on and on 255.000
   T.eq(lines, 1, "lines that gave up")
 end)
 
-T.case("shutdown", function()
-  sim:stop()
-  T.check(B.has_line(0x40, "leaving WARRIOR56_INTERFACE destructor normal way"), "IO-Warrior 56 loop not ended the normal way")
-end)
+T.case("the mission ends the board loops the normal way", function() B.land(sim) end)
 
 T.done()

@@ -7,6 +7,7 @@
 --   T.check(cond, msg)     records a failure in the running case when cond is false
 --   T.eq(actual, expected, msg)
 --   T.done()               prints the end marker the runner looks for
+--   T.top()                the checkout, as a path from the working folder
 local T = {}
 
 T.LOG = "Config\\Export\\Brasselin.log"
@@ -124,6 +125,21 @@ function T.write_file(path, text)
   local f = assert(io.open(path, "wb"))
   f:write(text)
   f:close()
+end
+
+-- The checkout, as a path from the working folder (..\..\..\ or so): searched upwards
+-- for demo\Export.lua.
+function T.top()
+  local up = ""
+  for _ = 1, 8 do
+    up = up .. "..\\"
+    local f = io.open(up .. "demo\\Export.lua", "rb")
+    if f then
+      f:close()
+      return up
+    end
+  end
+  error("demo\\Export.lua not found above the working folder")
 end
 
 function T.read_file(path)
