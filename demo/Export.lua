@@ -93,21 +93,69 @@ local function once(name, f)
   return v or nil
 end
 
+-- A number that can go to the panel: finite and not absurd; nil otherwise (missing, another
+-- type, NaN, a huge value).
+local function finite(v)
+  if type(v) == "number" and v == v and v > -1e9 and v < 1e9 then return v end
+  return nil
+end
+
+-- The simulator's flight functions. In multiplayer the server may forbid the export of the
+-- own aircraft (LoIsOwnshipExportAllowed() false): then none of them is asked, and the panel
+-- shows its flags. ownshipAllowed is looked at once a cycle.
+local ownshipAllowed = true
+local numbers, tables = {}, {}   -- the flight functions' results of this cycle
+-- The number that flight function `name` gives, or nil.
+local function flight(name)
+  local v = numbers[name]
+  if v == nil then
+    v = ownshipAllowed and finite((call(_G[name]))) or false
+    numbers[name] = v
+  end
+  return v or nil
+end
+-- The table that flight function `name` gives, or nil.
+local function flightTable(name)
+  local v = tables[name]
+  if v == nil then
+    local t = ownshipAllowed and call(_G[name])
+    v = type(t) == "table" and t or false
+    tables[name] = v
+  end
+  return v or nil
+end
+-- t[k1][k2]... as a finite number, or nil.
+local function field(t, k1, k2, k3)
+  if type(t) ~= "table" then return nil end
+  local v = t[k1]
+  if k2 then v = type(v) == "table" and v[k2] or nil end
+  if k3 then v = type(v) == "table" and v[k3] or nil end
+  return finite(v)
+end
+
 -- Fall-backs from the export functions, for cockpits without the argument.
 local FALLBACK = {}
 function FALLBACK.attitude()
   return once("attitude", function()
+    if not ownshipAllowed then return nil end
     local p, b = call(LoGetADIPitchBankYaw)
-    if type(p) ~= "number" or type(b) ~= "number" then return nil end
+    p, b = finite(p), finite(b)
+    if not (p and b) then
+      local me = call(LoGetSelfData)          -- the own aircraft's pitch and bank, radians
+      p, b = field(me, "Pitch"), field(me, "Bank")
+    end
+    if not (p and b) then return nil end
     return { pitch = p, bank = b }
   end)
 end
-function FALLBACK.self() return once("self", function() return call(LoGetSelfData) end) end
-function FALLBACK.engine() return once("engine", function() return call(LoGetEngineInfo) end) end
-local function pair(t, key, side)
-  local v = type(t) == "table" and t[key]
-  return type(v) == "table" and tonumber(v[side]) or nil
+function FALLBACK.self()
+  return once("self", function()
+    local me = call(LoGetSelfData)
+    return type(me) == "table" and me or nil
+  end)
 end
+function FALLBACK.engine() return flightTable("LoGetEngineInfo") end
+local function pair(t, key, side) return field(t, key, side) end
 
 -- The getters: each returns a function that gives one value of one cycle.
 -- arg(n, k, fb): argument n times k (k = 1 when not given); fb() when n cannot be read.
@@ -367,6 +415,186 @@ local RADIOS = {
 -- The caution light panel: lamps 480 .. 527, lamp by lamp.
 local CAUTION_FIRST, CAUTION_LAST = 480, 527
 
+-- The A-10C (and the A-10C II, whose cockpit arguments are the same) as a profile: what the
+-- panel shows, by the Panels function it goes to.
+local A10C = { describe = "cockpit arguments", cockpit = true, radios = RADIOS,
+               caution = { CAUTION_FIRST, CAUTION_LAST } }
+for _, entry in ipairs(PANEL) do A10C[entry[1]] = entry[2] end
+A10C.ADIStatus = ADI[2]
+function A10C.tacan() return A(TACAN_MODE) or 0, tacanTensWheel() * 10 + tacanOnesWheel() end
+
+------------------------------------------------------------------------------------------
+-- Every other aircraft: the generic profile, from the simulator's flight functions, which
+-- every aircraft has (also those without a clickable cockpit, whose GetDevice(0) is nil).
+-- The same flight state gives the same values as the A-10C profile gives in the A-10C. What
+-- these functions cannot tell stays off: caution lamps and tiles dark, navigation pointers
+-- parked, steering bars out of view, and the OFF and power flags shown where data is missing.
+-- Units: LoGetIndicatedAirSpeed m/s, LoGetAltitudeAboveSeaLevel m, LoGetVerticalVelocity m/s,
+-- LoGetADIPitchBankYaw rad, LoGetMagneticYaw rad, LoGetAngleOfAttack degrees (documented as
+-- radians, used as degrees by every peer that drives an AoA gauge), LoGetAccelerationUnits
+-- G, LoGetEngineInfo RPM % and Temperature C and fuel_internal kg, LoGetMechInfo 0 .. 1.
+
+local KNOTS, FEET, FEET_A_MINUTE, POUNDS = 1.94384449, 3.28083990, 196.850394, 2.20462262
+local function clip(v, lo, hi)
+  if v < lo then return lo end
+  if v > hi then return hi end
+  return v
+end
+local AIRSPEED = { kt = { 0, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550 },
+                   needle = { 0, 0.048, 0.141, 0.238, 0.333, 0.425, 0.521, 0.616, 0.712, 0.807,
+                              0.902, 0.997 } }           -- the A-10C's airspeed needle table
+local VSI = { fpm = { -6000, -2000, -1000, 1000, 2000, 6000 },
+              needle = { -1, -0.5, -0.29, 0.29, 0.5, 1 } } -- and its vertical speed needle
+
+-- The flight state of this cycle, each value nil when the simulator does not give it.
+local STATE = {}
+function STATE.knots() local v = flight("LoGetIndicatedAirSpeed") return v and v * KNOTS end
+function STATE.feet() local v = flight("LoGetAltitudeAboveSeaLevel") return v and v * FEET end
+function STATE.fpm() local v = flight("LoGetVerticalVelocity") return v and v * FEET_A_MINUTE end
+function STATE.heading()      -- magnetic heading, radians, 0 .. 2 pi
+  local h = flight("LoGetMagneticYaw")
+  if not h then
+    local me = FALLBACK.self()
+    h = ownshipAllowed and field(me, "Heading") or nil
+  end
+  return h and h % (2 * pi)
+end
+function STATE.aoa() return flight("LoGetAngleOfAttack") end
+function STATE.g() return field(flightTable("LoGetAccelerationUnits"), "y") end
+function STATE.engine(key, side) return field(FALLBACK.engine(), key, side) end
+function STATE.fuel()         -- internal fuel, pounds
+  local kg = field(FALLBACK.engine(), "fuel_internal")
+  return kg and kg * POUNDS
+end
+function STATE.mech(part, key) return field(flightTable("LoGetMechInfo"), part, key) end
+
+-- Getters of the generic profile: each a function of no arguments, like those of PANEL.
+local function off(v) return function() return v end end
+local function needle(get, xs, ys, fallback)
+  return function()
+    local v = get()
+    if not v then return fallback or 0 end
+    return interp(v, xs, ys)
+  end
+end
+local function turns(get, per)   -- a pointer or drum that turns once per `per`
+  return function()
+    local v = get()
+    return v and (v % per) / per or 0
+  end
+end
+local function itt(side)         -- the ITT needle, 100 .. 1100 C on the face
+  return function()
+    local c = STATE.engine("Temperature", side)
+    return c and clip((c - 100) / 1000, 0, 1) or 0
+  end
+end
+local function ittFine(side)     -- its sub-dial, a turn per 100 C
+  return turns(function()
+    local c = STATE.engine("Temperature", side)
+    return c and clip(c, 100, 1100)
+  end, 100)
+end
+local function core(side)        -- core speed, 0 .. 100 %
+  return function()
+    local r = STATE.engine("RPM", side)
+    return r and clip(r / 100, 0, 1) or 0
+  end
+end
+local function coreFine(side)    -- its sub-dial, a turn per 10 %
+  return turns(function()
+    local r = STATE.engine("RPM", side)
+    return r and clip(r, 0, 100)
+  end, 10)
+end
+local function fuelHalf()
+  local lb = STATE.fuel()
+  return lb and lb / 2 or 0
+end
+local function cardTurn()        -- the compass card: the heading turns it the other way
+  local h = STATE.heading()
+  return h and (-h / (2 * pi)) % 1 or 0
+end
+-- Drum k (1 hundreds, 2 thousands, 3 ten thousands of feet) of the altitude counter, as a
+-- fraction of its turn (digit d at rest is d / 10): the hundreds drum turns with the
+-- altitude, each drum above it moves on only while the one below passes from 9 to 0.
+local function altitudeDrum(k)
+  return function()
+    local ft = STATE.feet()
+    if not ft then return 0 end
+    local x = math.max(ft, 0) / 100
+    local unit = 10 ^ (k - 1)
+    local carry = k == 1 and x % 1 or math.max(0, x % unit - (unit - 1))
+    return ((floor(x / unit) % 10 + carry) / 10) % 1
+  end
+end
+local function gearDown()        -- 1 when the gear is down and locked
+  local v = STATE.mech("gear", "value")
+  return v and v > 0.95 and 1 or 0
+end
+local gLow, gHigh                -- the accelerometer's lowest and highest since the start
+local function accel(which)
+  return function()
+    local g = STATE.g()
+    if not g then return 5 / 15 end            -- the needles rest at 0 G
+    gLow, gHigh = math.min(gLow or g, g), math.max(gHigh or g, g)
+    local v = which == "low" and gLow or which == "high" and gHigh or g
+    return (v + 5) / 15                        -- the face runs from -5 to 10 G
+  end
+end
+local function attitude(f) return function() local a = FALLBACK.attitude() return a and f(a) or 0 end end
+local function flag(missing) return function() return missing() and 1 or 0 end end
+
+local GENERIC = {
+  describe = "the simulator's flight functions (generic profile)",
+  FuelStatus = { fuelHalf, fuelHalf, off(0), off(0), off(0) },   -- internal fuel, half a needle
+  EngineStatus = { off(0), off(0), off(0), off(0),               -- fan speed, fuel flow: off
+                   itt("left"), ittFine("left"), itt("right"), ittFine("right"),
+                   core("left"), core("right"), off(0), off(0) }, -- oil pressure: off
+  HSIdirections = { cardTurn, off(0.25), off(0.25),               -- bearing pointers parked
+                    cardTurn, cardTurn,                           -- course and marker on north
+                    off(0), off(0),
+                    function() return 4 + 8 + (STATE.heading() and 0 or 16) end },
+  APUStatus = { off(0), off(0), coreFine("left"), coreFine("right"),
+                needle(STATE.knots, AIRSPEED.kt, AIRSPEED.needle), turns(STATE.knots, 100) },
+  AltimeterStatus = { turns(STATE.feet, 1000), altitudeDrum(3), altitudeDrum(2), altitudeDrum(1),
+                      off(0.2), off(0.9), off(0.9), off(0.2),      -- 29.92, last digit first
+                      needle(STATE.fpm, VSI.fpm, VSI.needle) },
+  GearFlapStatus = { gearDown, gearDown, gearDown,
+                     function() local f = STATE.mech("flaps", "value") return f and clip(f, 0, 1) or 0 end },
+  CautionFlags = { off(0), off(0), off(0), off(0), off(0), off(0), off(0), off(0), off(0), off(0),
+                   off(0),                                        -- landing light switch
+                   function() return STATE.mech("gear", "status") == 1 and 1 or 0 end, -- handle
+                   off(0),                                        -- anti-skid
+                   function()                                     -- handle light: in transit
+                     local status, v = STATE.mech("gear", "status"), STATE.mech("gear", "value")
+                     if not (status and v) then return 0 end
+                     return ((status == 1 and v < 1) or (status == 0 and v > 0)) and 1 or 0
+                   end,
+                   off(0) },                                      -- master caution
+  AccelStatus = { accel("now"), accel("low"), accel("high") },
+  SAI_AOAstatus = { attitude(function(a) return a.pitch / (pi / 2) end),
+                    attitude(function(a) return -a.bank / pi end),
+                    flag(function() return not FALLBACK.attitude() end),
+                    flag(function() return not STATE.aoa() end),
+                    function() local d = STATE.aoa() return d and clip(d / 30, 0, 1) or 0 end },
+  ADIStatus = { attitude(function(a) return -a.pitch / (pi / 2) end),
+                attitude(function(a) return a.bank / pi end),
+                off(1), off(1),                                   -- steering bars out of view
+                off(0),                                           -- glide slope pointer
+                function() return clip(flight("LoGetSlipBallPosition") or 0, -1, 1) end,
+                off(0),                                           -- turn needle
+                flag(function() return not FALLBACK.attitude() end),
+                off(1), off(1) },                                 -- course and glide slope flags
+}
+
+-- The Panels functions a profile feeds, in the order they are sent (ADIStatus last: it makes
+-- the panel repaint), with the number of arguments of each.
+local ORDER = { { "FuelStatus", 5 }, { "EngineStatus", 12 }, { "HSIdirections", 8 },
+                { "APUStatus", 6 }, { "AltimeterStatus", 9 }, { "GearFlapStatus", 4 },
+                { "CautionFlags", 15 }, { "AccelStatus", 3 }, { "SAI_AOAstatus", 5 },
+                { "ADIStatus", 10 } }
+
 -- What the radio boxes and knobs set in the cockpit: the A-10C's and the A-10C II's own
 -- numbers, used in those two aircraft only (elsewhere the same devices are other controls).
 -- Each control: its device (devices.lua), the command of its clickable element and the
@@ -455,11 +683,136 @@ local function warn(text)
   if P then pcall(P.Protocol, CONFIG.logCategory, text) end
 end
 
-local function send(entry)
-  local getters = entry[2]
+-- One Panels function with the values of its getters. A getter that fails, or gives what is
+-- no finite number, sends 0 (and the trouble is written once): the panel never gets NaN.
+local function send(name, getters)
   local n = #getters
-  for i = 1, n do values[i] = getters[i]() end
-  P[entry[1]](unpack(values, 1, n))
+  for i = 1, n do
+    local ok, v = pcall(getters[i])
+    local clean = ok and finite(v)
+    if not clean then
+      clean = 0
+      if v ~= nil then warn("Export.lua: " .. name .. " argument " .. i .. " was " .. tostring(v) .. ", sent as 0") end
+    end
+    values[i] = clean
+  end
+  P[name](unpack(values, 1, n))
+end
+
+-- The profile of the aircraft flown: a pilot's own file beside this script, named after the
+-- aircraft as the simulator names it (LoGetSelfData().Name, e.g. F-16C_50.lua), the A-10C's
+-- for "A-10C" and "A-10C_2", or the generic one. A file returns a table like GENERIC above:
+-- any Panels function it names, with a getter for each argument, and cockpit = true when
+-- its getters read cockpit arguments; what it leaves out comes from the generic profile.
+-- Its getters may use the helpers of this script (arg, lamp, position, rescaled, interp,
+-- onCard, drums, off, needle, turns, clip, flight, field, STATE, GENERIC ...).
+local SCRIPT_FOLDER = (function()
+  local info = type(debug) == "table" and type(debug.getinfo) == "function" and debug.getinfo(1, "S")
+  local folder = info and type(info.source) == "string" and info.source:match("^@(.*[\\/])")
+  if folder then return folder end
+  local saved = lfs and lfs.writedir and call(lfs.writedir)
+  return type(saved) == "string" and saved .. "Scripts\\" or ""
+end)()
+TormikadeExport.folder = SCRIPT_FOLDER
+local BUILT_IN = { ["A-10C"] = A10C, ["A-10C_2"] = A10C }
+local HELPERS = { arg = arg, lamp = lamp, position = position, rescaled = rescaled, interp = interp,
+                  onCard = onCard, drums = drums, FAN = FAN, ITT = ITT, APU_RPM = APU_RPM, A = A,
+                  off = off, needle = needle, turns = turns, clip = clip, flight = flight,
+                  flightTable = flightTable, field = field, STATE = STATE, GENERIC = GENERIC }
+local PANEL_READOUTS = { DisplayVHF1frq = true, DisplayVHF2frq = true, DisplayUHFfrq = true }
+local PANEL_KNOBS = { DisplayVHF1master = true, DisplayVHF1mode = true, DisplayVHF2master = true,
+                      DisplayVHF2mode = true, DisplayUHFmaster = true, DisplayUHFmode = true }
+
+local function listOf(t, n)      -- t is a list of n functions
+  if type(t) ~= "table" or #t ~= n then return false end
+  for i = 1, n do if type(t[i]) ~= "function" then return false end end
+  return true
+end
+local function radiosOk(radios)  -- { { device = n, frq = "Display...frq", { "Display...", arg } }, ... }
+  if type(radios) ~= "table" then return false end
+  for _, r in ipairs(radios) do
+    if type(r) ~= "table" or not finite(r.device) or not PANEL_READOUTS[r.frq] then return false end
+    for _, k in ipairs(r) do
+      if type(k) ~= "table" or not PANEL_KNOBS[k[1]] or not finite(k[2]) then return false end
+    end
+  end
+  return true
+end
+
+local function fileProfile(name)
+  if type(name) ~= "string" or not name:match("^[%w%-_ %.]+$") or name:find("..", 1, true) then
+    return nil                    -- only a plain file name beside this script
+  end
+  local file = name .. ".lua"
+  local path = SCRIPT_FOLDER .. file
+  local f = io.open(path, "rb")
+  if not f then return nil end
+  f:close()
+  local chunk, err = loadfile(path)
+  local ok, t = false, err
+  if chunk then
+    setfenv(chunk, setmetatable({}, { __index = function(_, k)
+      local h = HELPERS[k]
+      if h ~= nil then return h end
+      return _G[k]
+    end }))
+    ok, t = pcall(chunk)
+  end
+  if not ok or type(t) ~= "table" then
+    warn("Export.lua: " .. file .. " gives no profile (" .. tostring(t) .. "), the generic one is used")
+    return nil
+  end
+  local profile = { describe = "profile " .. file, cockpit = t.cockpit == true,
+                    tacan = type(t.tacan) == "function" and t.tacan or nil }
+  if t.radios ~= nil then
+    if radiosOk(t.radios) then profile.radios = t.radios
+    else warn("Export.lua: " .. file .. ": radios is not a list of radios, left off") end
+  end
+  if t.caution ~= nil then
+    local first, last = type(t.caution) == "table" and finite(t.caution[1]), type(t.caution) == "table" and finite(t.caution[2])
+    if first and last and last >= first and last - first <= 47 then profile.caution = { first, last }
+    else warn("Export.lua: " .. file .. ": caution is not { first lamp, last lamp }, left off") end
+  end
+  for _, o in ipairs(ORDER) do
+    local entry = t[o[1]]
+    if entry ~= nil and not listOf(entry, o[2]) then
+      warn("Export.lua: " .. file .. ": " .. o[1] .. " is not a list of " .. o[2] .. " getters, the generic one is used")
+      entry = nil
+    end
+    profile[o[1]] = entry or GENERIC[o[1]]
+  end
+  return profile
+end
+
+local profiles = {}              -- name -> profile, found once a mission
+local flownName, flown = false, nil   -- the aircraft of the last cycle and its profile
+local function profileOf(name)
+  local p = profiles[name or false]
+  if p == nil then
+    p = name and (fileProfile(name) or BUILT_IN[name]) or GENERIC
+    profiles[name or false] = p
+  end
+  return p
+end
+-- Each mission looks for the profiles anew (a pilot may have added or changed a file).
+local function forgetProfiles()
+  profiles, flownName, flown = {}, false, nil
+end
+
+-- The profile for this cycle; a change of aircraft is written to the log once.
+local function currentProfile()
+  local me = FALLBACK.self()
+  local name = me and me.Name
+  if type(name) ~= "string" then name = nil end
+  if name ~= flownName or not flown then
+    flownName, flown = name, profileOf(name)
+    gLow, gHigh = nil, nil
+    if P then
+      pcall(P.Protocol, CONFIG.logCategory, "Export.lua: " .. (name and name .. ", " .. flown.describe
+            or "no aircraft, the panel shows its flags"))
+    end
+  end
+  return flown
 end
 
 local function showRadio(fn, value)
@@ -489,47 +842,71 @@ local function frequency(n)
   return ok and type(hz) == "number" and hz > 0 and floor(hz + 0.5) or nil
 end
 
+-- The own aircraft and its latitude, longitude and altitude (degrees, metres), or nil.
 local function ownPosition()
   local me = FALLBACK.self()
   local lla = type(me) == "table" and me.LatLongAlt
-  if type(lla) == "table" and tonumber(lla.Lat) and tonumber(lla.Long) then
-    return me, lla
+  local lat, lon = field(lla, "Lat"), field(lla, "Long")
+  if lat and lon and math.abs(lat) <= 90 and math.abs(lon) <= 360 then
+    return me, lat, lon, field(lla, "Alt") or 0
   end
 end
 
 local function groundSpeed()
-  local v = call(LoGetVectorVelocity)
-  if type(v) ~= "table" then return 0 end
-  return sqrt((tonumber(v.x) or 0) ^ 2 + (tonumber(v.z) or 0) ^ 2)
+  local v = flightTable("LoGetVectorVelocity")
+  return sqrt((field(v, "x") or 0) ^ 2 + (field(v, "z") or 0) ^ 2)
 end
+
+local RADIO_READOUTS = { "DisplayVHF1frq", "DisplayVHF1master", "DisplayVHF1mode", "DisplayVHF2frq",
+                         "DisplayVHF2master", "DisplayVHF2mode", "DisplayUHFfrq", "DisplayUHFmaster",
+                         "DisplayUHFmode" }
 
 local function cycle(t)
   for k in pairs(cache) do cache[k] = nil end
-  readCockpit()
+  for k in pairs(numbers) do numbers[k] = nil end
+  for k in pairs(tables) do tables[k] = nil end
+  ownshipAllowed = call(LoIsOwnshipExportAllowed) ~= false
+  local profile = currentProfile()
+  if profile.cockpit then readCockpit() else cockpit, readArg = nil, nil end
 
-  for _, r in ipairs(RADIOS) do
-    showRadio(r.frq, frequency(r.device))
-    for i = 1, #r do
-      if A(r[i][2]) then showRadio(r[i][1], floor(A(r[i][2]) * 10 + 0.5)) end
+  if profile.radios then
+    for _, r in ipairs(profile.radios) do
+      showRadio(r.frq, frequency(r.device))
+      for i = 1, #r do
+        if A(r[i][2]) then showRadio(r[i][1], floor(A(r[i][2]) * 10 + 0.5)) end
+      end
     end
+  else
+    for _, fn in ipairs(RADIO_READOUTS) do showRadio(fn, 0) end   -- another aircraft's radios
   end
 
-  for i = 1, #PANEL do send(PANEL[i]) end
+  for i = 1, #ORDER - 1 do send(ORDER[i][1], profile[ORDER[i][1]]) end
 
-  local me, lla = ownPosition()
+  local me, lat, lon, alt = ownPosition()
   local gs = groundSpeed()
-  if lla then
-    P.MiscParams(lla.Lat, lla.Long, tonumber(lla.Alt) or 0, gs, A(TACAN_MODE) or 0,
-                 tacanTensWheel() * 10 + tacanOnesWheel())
-    P.OwnShipPosRep(t, lla.Lat, lla.Long, tonumber(lla.Alt) or 0, tonumber(me.Heading) or 0,
-                    gs, 0, tonumber(call(LoGetPlayerPlaneId)) or 0)
+  if me then
+    local mode, channel = 0, 0
+    if profile.tacan then
+      local ok, m, c = pcall(profile.tacan)
+      if ok then mode, channel = finite(m) or 0, finite(c) or 0 end
+    end
+    P.MiscParams(lat, lon, alt, gs, mode, channel)
+    P.OwnShipPosRep(t, lat, lon, alt, field(me, "Heading") or 0, gs, 0,
+                    finite(call(LoGetPlayerPlaneId)) or 0)
   end
-  P.ClockTime((call(LoGetMissionStartTime) or 0) + t)
-  for n = CAUTION_FIRST, CAUTION_LAST do P.SetCautionPanel((A(n) or 0) > 0.5 and 1 or 0, n) end
+  P.ClockTime((finite(call(LoGetMissionStartTime)) or 0) + t)
+  local lamps = profile.caution
+  if lamps then
+    for n = CAUTION_FIRST, CAUTION_LAST do
+      local lamp = lamps[1] + n - CAUTION_FIRST
+      P.SetCautionPanel(lamp <= lamps[2] and (A(lamp) or 0) > 0.5 and 1 or 0, n)
+    end
+  else
+    for n = CAUTION_FIRST, CAUTION_LAST do P.SetCautionPanel(0, n) end
+  end
 
-  send(ADI)
+  send("ADIStatus", profile.ADIStatus)
 end
-
 ------------------------------------------------------------------------------------------
 -- The other objects for the tactical display: units (LoGetWorldObjects()) and weapons in
 -- flight (LoGetWorldObjects("ballistic")), each with its type name (the object's Name). An
@@ -579,9 +956,9 @@ local function collect(objects, selfId, lat0, lon0, weapon)
   local range2 = CONFIG.entityRange * CONFIG.entityRange
   for id, o in pairs(objects) do
     local lla = type(o) == "table" and o.LatLongAlt
-    id = tonumber(id)
+    id = finite(id)
     if id and id ~= selfId and not seenIds[id] and type(lla) == "table" then
-      local lat, lon = tonumber(lla.Lat), tonumber(lla.Long)
+      local lat, lon = finite(lla.Lat), finite(lla.Long)
       if lat and lon then
         local dx, dy = (lon - lon0) * kx, (lat - lat0) * 110574
         local d2 = dx * dx + dy * dy
@@ -596,16 +973,20 @@ local function collect(objects, selfId, lat0, lon0, weapon)
 end
 
 local function reportEntities(t)
-  local me, lla = ownPosition()
-  if not lla then return end
-  local selfId = tonumber(call(LoGetPlayerPlaneId))
+  local me, lat0, lon0 = ownPosition()
+  if not me then return end
+  local selfId = finite(call(LoGetPlayerPlaneId))
   for k in pairs(seenIds) do seenIds[k] = nil end
   for i = #inRange, 1, -1 do inRange[i] = nil end
   for i = #fresh, 1, -1 do fresh[i] = nil end
 
-  collect(call(LoGetWorldObjects), selfId, lla.Lat, lla.Long, false)
-  if CONFIG.weapons then
-    collect(call(LoGetWorldObjects, "ballistic"), selfId, lla.Lat, lla.Long, true)
+  -- In multiplayer the server may forbid the export of other objects: then the tactical
+  -- display shows the own aircraft only.
+  if call(LoIsObjectExportAllowed) ~= false then
+    collect(call(LoGetWorldObjects), selfId, lat0, lon0, false)
+    if CONFIG.weapons then
+      collect(call(LoGetWorldObjects, "ballistic"), selfId, lat0, lon0, true)
+    end
   end
 
   -- Objects gone (or out of range) give their slot back; the panel forgets them.
@@ -635,8 +1016,8 @@ local function reportEntities(t)
 
   for _, e in ipairs(inRange) do
     local o = e.o
-    P.EntityPosRep(slotOf[e.id], t, e.lat, e.lon, tonumber(o.LatLongAlt.Alt) or 0,
-                   tonumber(o.Heading) or 0, 0, 0, tostring(o.Name or "?"), e.id)
+    P.EntityPosRep(slotOf[e.id], t, e.lat, e.lon, finite(o.LatLongAlt.Alt) or 0,
+                   finite(o.Heading) or 0, 0, 0, tostring(o.Name or "?"), e.id)
   end
   P.RepNbrEntityPosRep(highest + 1)
 end
@@ -970,6 +1351,7 @@ local function start()
   P = nil
   nextCycle, nextEntities, shown = 0, 0, {}
   resetCockpitSettings()
+  forgetProfiles()
   resetSlots()
   if not pathAdded then
     pathAdded = true
@@ -993,7 +1375,7 @@ end
 
 local function afterFrame()
   if not P then return end
-  local t = call(LoGetModelTime) or 0
+  local t = finite(call(LoGetModelTime)) or 0
   if t < nextCycle then return end
   nextCycle = t + CONFIG.interval
   local ok, err = pcall(cycle, t)

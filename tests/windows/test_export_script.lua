@@ -735,6 +735,7 @@ T.case("with Tormikade.dll: two missions start and stop the panel, the log shows
     local log = T.read_log()
     local expected = T.start_lines(false)
     expected[#expected + 1] = { 16, "Export.lua: started" }
+    expected[#expected + 1] = { 16, "Export.lua: A-10C, cockpit arguments" }
     expected[#expected + 1] = { 16, "Export.lua: stopped" }
     for _, x in ipairs(T.SHUT_DOWN) do expected[#expected + 1] = x end
     if log then T.log_is(log.entries, expected, "Brasselin.log of mission " .. mission) end

@@ -22,22 +22,37 @@ local HANDLERS = { "LuaExportStart", "LuaExportBeforeNextFrame", "LuaExportAfter
 -- SetCautionPanel state per lamp. fail[name] = true makes that function raise an error.
 -- handBack[name] = { v1, v2, ... }: the next calls of a Get function return v1, v2, ... (then
 -- its value for nothing pending); a value may be nan. protocol holds the texts of every
--- Protocol call (the script's lines in Brasselin.log), never cleared.
+-- Protocol call (the script's lines in Brasselin.log), never cleared; unclean every argument
+-- that was NaN or infinite.
+-- Keeps one call of Panels[name] with its arguments a (a.n of them) in the record r.
+local function keep(r, name, a)
+  r.order[#r.order + 1] = name
+  r.calls[name] = a
+  r.count[name] = (r.count[name] or 0) + 1
+  if name == "SetCautionPanel" then r.lamps[a[2]] = a[1] end
+  if name == "Protocol" then r.protocol[#r.protocol + 1] = a[2] end
+  if name == "EntityPosRep" then r.entities[#r.entities + 1] = a end
+  for i = 1, a.n do
+    local v = a[i]
+    if type(v) == "number" and (v ~= v or v == math.huge or v == -math.huge) then
+      r.unclean[#r.unclean + 1] = name .. " argument " .. i .. " = " .. tostring(v)
+    end
+  end
+end
+local function newRecord()
+  return { order = {}, calls = {}, count = {}, lamps = {}, entities = {}, fail = {},
+           handBack = {}, protocol = {}, unclean = {} }
+end
+
 local function recorder()
-  local r = { order = {}, calls = {}, count = {}, lamps = {}, entities = {}, fail = {},
-              handBack = {}, protocol = {} }
+  local r = newRecord()
   local panels = {}
   setmetatable(panels, { __index = function(_, name)
     return function(...)
       if r.fail[name] then error("stand-in " .. name .. " fails on purpose") end
       local a = { n = select("#", ...), ... }
-      r.order[#r.order + 1] = name
-      r.calls[name] = a
-      r.count[name] = (r.count[name] or 0) + 1
-      if name == "SetCautionPanel" then r.lamps[a[2]] = a[1] end
-      if name == "Protocol" then r.protocol[#r.protocol + 1] = a[2] end
+      keep(r, name, a)
       if name == "EntityPosRep" then
-        r.entities[#r.entities + 1] = a
         return (type(a[9]) == "string" and a[9] ~= "") and 1 or 0
       end
       if name:sub(1, 3) == "Get" then
@@ -165,6 +180,22 @@ function Sim:object(name, north, east, extra)
 end
 
 function Sim:start() return LuaExportStart() end
+
+-- With the real module (panels = "dll"): after sim:start(), every call of Panels goes on to
+-- the module and is kept in sim.rec as the recording stand-in keeps it.
+function Sim:spy()
+  self.rec = self.rec or newRecord()
+  local r = self.rec
+  if type(Panels) ~= "table" then return end
+  for name, f in pairs(Panels) do
+    if type(f) == "function" then
+      Panels[name] = function(...)
+        keep(r, name, { n = select("#", ...), ... })
+        return f(...)
+      end
+    end
+  end
+end
 function Sim:stop() return LuaExportStop() end
 function Sim:activity() return LuaExportActivityNextEvent(self.t) end
 
