@@ -708,8 +708,8 @@ end
 -- onCard, drums, off, needle, turns, clip, flight, field, STATE, GENERIC ...).
 local SCRIPT_FOLDER = (function()
   local info = type(debug) == "table" and type(debug.getinfo) == "function" and debug.getinfo(1, "S")
-  local folder = info and type(info.source) == "string" and info.source:match("^@(.*[\\/])")
-  if folder then return folder end
+  local source = info and type(info.source) == "string" and info.source or ""
+  if source:sub(1, 1) == "@" then return source:match("^@(.*[\\/])") or "" end   -- "" : here
   local saved = lfs and lfs.writedir and call(lfs.writedir)
   return type(saved) == "string" and saved .. "Scripts\\" or ""
 end)()
@@ -835,11 +835,15 @@ local function readCockpit()
   if ok and method then cockpit, readArg = dev, method end
 end
 
+-- obj:name(...), called under pcall by the caller (a userdata may have no such method).
+local function invoke(obj, name, ...) return obj[name](obj, ...) end
+
 local function frequency(n)
   local d = device(n)
   if not d then return nil end
-  local ok, hz = pcall(d.get_frequency, d)
-  return ok and type(hz) == "number" and hz > 0 and floor(hz + 0.5) or nil
+  local ok, hz = pcall(invoke, d, "get_frequency")
+  hz = ok and finite(hz)
+  return hz and hz > 0 and floor(hz + 0.5) or nil
 end
 
 -- The own aircraft and its latitude, longitude and altitude (degrees, metres), or nil.
@@ -867,6 +871,7 @@ local function cycle(t)
   for k in pairs(tables) do tables[k] = nil end
   ownshipAllowed = call(LoIsOwnshipExportAllowed) ~= false
   local profile = currentProfile()
+  if not flownName then ownshipAllowed = false end   -- no aircraft: no flight data either
   if profile.cockpit then readCockpit() else cockpit, readArg = nil, nil end
 
   if profile.radios then
@@ -1023,6 +1028,7 @@ local function reportEntities(t)
 end
 
 TormikadeExport.slots = function() return slotOf, highest end
+TormikadeExport.panels = function() return P end   -- the module's table while the panel runs
 
 ------------------------------------------------------------------------------------------
 -- Setting the cockpit from the boxes and knobs (the table BACK above).
@@ -1038,9 +1044,6 @@ TormikadeExport.slots = function() return slotOf, highest end
 local frameNo = 0       -- frames since the mission started
 local clicksLeft = 0    -- clicks the boxes may still make in this frame
 local jobs = {}         -- settings on their way into the cockpit, oldest first
-
--- obj:name(...), called under pcall by the caller (a userdata may have no such method).
-local function invoke(obj, name, ...) return obj[name](obj, ...) end
 
 local function click(n, command, value)
   local d = device(n)

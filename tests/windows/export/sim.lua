@@ -186,10 +186,11 @@ function Sim:start() return LuaExportStart() end
 function Sim:spy()
   self.rec = self.rec or newRecord()
   local r = self.rec
-  if type(Panels) ~= "table" then return end
-  for name, f in pairs(Panels) do
+  local panels = TormikadeExport and TormikadeExport.panels and TormikadeExport.panels()
+  if type(panels) ~= "table" then return end
+  for name, f in pairs(panels) do
     if type(f) == "function" then
-      Panels[name] = function(...)
+      panels[name] = function(...)
         keep(r, name, { n = select("#", ...), ... })
         return f(...)
       end
