@@ -38,6 +38,13 @@ package.cpath = package.cpath .. ";.\\Config\\Export\\?.dll"
 
 local RUN_SECONDS = tonumber(arg and arg[1]) or 20
 if RUN_SECONDS <= 0 then RUN_SECONDS = 20 end
+-- The aircraft the sortie is flown as (second argument): the A-10C (the default) drives the
+-- panel from this script, as its cockpit would; any other name (Su-25T, F-15C ...) flies the
+-- same sortie as an aircraft without a clickable cockpit, through the pilot's export script
+-- Export.lua beside this one, which then feeds the panel from the simulator's flight
+-- functions alone (its generic profile): the flight instruments read the same, what those
+-- functions cannot tell stays off.
+local AIRCRAFT_NAME = (arg and arg[2] and arg[2] ~= "") and arg[2] or "A-10C"
 local SEND_INTERVAL = 0.1    -- seconds between two cycles sent to the panel (10 a second)
 local FRAME_INTERVAL = 0.02  -- seconds between two "simulator frames" of the driver loop
 local STATUS_INTERVAL = 1.0  -- seconds between two progress lines
@@ -1166,6 +1173,107 @@ function LuaExportStop()
 end
 
 ------------------------------------------------------------------------------------------
+-- Another aircraft: the simulator's export functions, from the same flight model, for the
+-- pilot's export script. The aircraft has no clickable cockpit (GetDevice gives nothing).
+------------------------------------------------------------------------------------------
+
+local function exportFunctions(name)
+  local a = Aircraft
+  local KNOTS, FEET_A_MINUTE = 1.94384449, 196.850394
+  GetDevice = function() return nil end
+  LoGetModelTime = function() return a.t end
+  LoGetMissionStartTime = function() return CLOCK_START end
+  LoGetPlayerPlaneId = function() return 1001 end
+  LoIsOwnshipExportAllowed = function() return true end
+  LoIsObjectExportAllowed = function() return true end
+  LoGetSelfData = function()
+    return { Name = name, LatLongAlt = { Lat = a.lat, Long = a.lon, Alt = a.altFt * 0.3048 },
+             Heading = rad(a.heading), Pitch = rad(a.pitch), Bank = rad(a.bank) }
+  end
+  LoGetIndicatedAirSpeed = function() return a.ias / KNOTS end
+  LoGetAltitudeAboveSeaLevel = function() return a.altFt * 0.3048 end
+  LoGetVerticalVelocity = function() return a.vsFpm / FEET_A_MINUTE end
+  LoGetADIPitchBankYaw = function() return rad(a.pitch), rad(a.bank), rad(a.heading) end
+  LoGetMagneticYaw = function() return rad(a.heading) end
+  LoGetAngleOfAttack = function() return a.aoaUnits end
+  LoGetAccelerationUnits = function() return { x = 0, y = a.gLoad, z = 0 } end
+  LoGetSlipBallPosition = function() return 0 end
+  LoGetEngineInfo = function()
+    local e1, e2 = a.eng[1], a.eng[2]
+    return { RPM = { left = e1.core or 0, right = e2.core or 0 },
+             Temperature = { left = e1.itt or AMBIENT_C, right = e2.itt or AMBIENT_C },
+             fuel_internal = (a.fuelLeft + a.fuelRight) / 2.20462262, fuel_external = 0 }
+  end
+  LoGetMechInfo = function()
+    return { gear = { status = a.gearHandle, value = min(a.gear[1], a.gear[2], a.gear[3]) },
+             flaps = { status = a.flaps > 0.5 and 1 or 0, value = a.flaps / 20 } }
+  end
+  LoGetVectorVelocity = function()
+    local v = a.gs
+    return { x = v * cos(rad(a.heading)), y = a.vsFpm / FEET_A_MINUTE, z = v * sin(rad(a.heading)) }
+  end
+  -- The scene of the tactical display as the simulator lists it: units, and weapons in flight.
+  local function listed(objects)
+    local list = {}
+    for _, o in ipairs(objects) do
+      local lat, lon = toLatLon(o.x, o.y)
+      list[o.id] = { Name = o.name, LatLongAlt = { Lat = lat, Long = lon, Alt = o.altM },
+                     Heading = rad(o.heading) }
+    end
+    return list
+  end
+  LoGetWorldObjects = function(kind)
+    if kind == "ballistic" then return listed(Scene.missiles) end
+    if kind == nil or kind == "units" then return listed(SCENE_OBJECTS) end
+    return {}
+  end
+  log = { INFO = 2, write = function(_, _, text) say("Export.lua", "%s", text) end }
+  lfs = { writedir = function() return "" end, currentdir = function() return "." end }
+end
+
+-- The sortie flown as aircraft `name`: this script plays the simulator, Export.lua is the
+-- export script; the status lines and screenshots are those of the A-10C's flight.
+local function flyAs(name)
+  LuaExportStart, LuaExportBeforeNextFrame, LuaExportAfterNextFrame = nil, nil, nil
+  LuaExportStop, LuaExportActivityNextEvent = nil, nil
+  exportFunctions(name)
+  local chunk, err = loadfile("Export.lua")
+  if not chunk then
+    print("[start] could not load Export.lua: " .. tostring(err))
+    os.exit(1)
+  end
+  chunk()
+  say("start", "the sortie flown as %s, through Export.lua", name)
+  LuaExportStart()
+  Panels_ = TormikadeExport.panels()
+  if not Panels_ then
+    print("[start] Export.lua could not load Tormikade")
+    os.exit(1)
+  end
+  Export.started = os.clock()
+  Export.nextSend, Export.nextStatus = Export.started, Export.started
+  return function()   -- one frame of the simulator
+    local now = os.clock()
+    if now < Export.holdUntil then return end
+    simulate(ModelTime())
+    local a = Aircraft
+    if a.phase ~= Export.phase then
+      Export.phase = a.phase
+      say(a.phase, "--- %s at t=%.1fs ---", a.phase, a.t)
+    end
+    LuaExportBeforeNextFrame()
+    LuaExportAfterNextFrame()
+    LuaExportActivityNextEvent(a.t)
+    Export.cycles = Export.cycles + 1
+    if now >= Export.nextStatus then
+      Export.nextStatus = Export.nextStatus + STATUS_INTERVAL
+      statusLine(a)
+    end
+    noteScreenshot(a, now)
+  end
+end
+
+------------------------------------------------------------------------------------------
 -- The driver: the simulator's part
 ------------------------------------------------------------------------------------------
 
@@ -1182,7 +1290,18 @@ local function waitUntil(t)
   while os.clock() < t do end
 end
 
-if LuaExportStart() then
+if AIRCRAFT_NAME ~= "A-10C" then
+  local frame = flyAs(AIRCRAFT_NAME)
+  runStart = os.clock()
+  local nextFrame = runStart
+  while os.clock() - runStart < RUN_SECONDS do
+    frame()
+    nextFrame = nextFrame + SEND_INTERVAL
+    waitUntil(nextFrame)
+  end
+  say("stop", "%d cycles sent through Export.lua", Export.cycles)
+  LuaExportStop()
+elseif LuaExportStart() then
   runStart = os.clock()
   local nextFrame = runStart
   while os.clock() - runStart < RUN_SECONDS do

@@ -16,6 +16,9 @@
 # moment the demo names (build/demo-run/screenshots/), and all of them on one page
 # (build/demo-run/flight_contact_sheet.png). At the end it prints the module's log,
 # build/demo-run/Config/Export/Brasselin.log.
+# TORMIKADE_DEMO_AIRCRAFT flies the sortie as another aircraft, one without a clickable
+# cockpit, through the pilot's export script demo/Export.lua (its generic profile), e.g.
+#   TORMIKADE_DEMO_AIRCRAFT=Su-25T tools/run-panel.sh
 # TORMIKADE_WIN_BUILD (see tools/build.sh) and TORMIKADE_DEMO_RUN (instead of build/demo-run)
 # let a second run go beside the first, with its own TORMIKADE_WINEPREFIX.
 set -euo pipefail
@@ -41,7 +44,9 @@ mkdir -p "$run/Config/Export"
 cp "$dll" "$run/Config/Export/"
 cp "$layout" "$run/Config/Export/Brasselin.ini"
 echo "run-panel: settings from ${layout#"$top/"}"
-cp "$top/demo/demo_export.lua" "$run/"
+cp "$top/demo/demo_export.lua" "$top/demo/Export.lua" "$run/"
+aircraft=${TORMIKADE_DEMO_AIRCRAFT:-A-10C}
+case "$aircraft" in ''|*[!A-Za-z0-9._\ -]*) echo "run-panel: no aircraft name: '$aircraft' (TORMIKADE_DEMO_AIRCRAFT)" >&2; exit 2;; esac
 if [ -n "${TORMIKADE_WINDOW_RECT:-}" ]; then
   sed -i "s/^WindowRect=.*/WindowRect=${TORMIKADE_WINDOW_RECT}   ; set by run-panel.sh/" \
     "$run/Config/Export/Brasselin.ini"
@@ -59,7 +64,7 @@ if [ -z "${DISPLAY:-}" ]; then
   start_virtual_display "${sw}x${sh}x24"
 fi
 
-echo "run-panel: running demo_export.lua for $seconds s in $run"
+echo "run-panel: running demo_export.lua for $seconds s in $run, flown as $aircraft"
 shots="$run/screenshots"
 [ $headless = 0 ] || mkdir -p "$shots"
 # The demo names the moments worth looking at afterwards on lines "[screenshot] FILE  what" and
@@ -74,7 +79,7 @@ shoot() {
     "$shots/$file" 2>/dev/null || true
 }
 status=0
-run_lua "$run" demo_export.lua "$seconds" | while IFS= read -r line; do
+run_lua "$run" demo_export.lua "$seconds" "$aircraft" | while IFS= read -r line; do
   line=${line%$'\r'}
   printf '%s\n' "$line"
   case "$line" in "[screenshot] "*) [ $headless = 0 ] || shoot "$line";; esac
