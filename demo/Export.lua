@@ -26,14 +26,27 @@
 --   time has come. Without Tormikade.dll the simulator and the other tools run as before; the
 --   failed load is written once to dcs.log. Every mission loads the panel anew.
 --
--- FOR ANOTHER AIRCRAFT
---   Everything the panel shows comes from the table PANEL below: one line per argument of
---   each Panels function, saying which cockpit argument (GetDevice(0):get_argument_value(n))
---   or which export function gives it, and how it is scaled to what the panel expects. The
---   numbers are those of the A-10C (its mainpanel_init.lua and clickabledata.lua). Change a
---   number, or replace a line by a function of your own; a value that cannot be read sends
---   the fall-back from the simulator's export functions where one is given, else 0.
---   demo/export_mapping.md beside this file lists every line with its source.
+-- WHICH AIRCRAFT
+--   The panel follows the aircraft flown (LoGetSelfData().Name, looked at every cycle, so a
+--   slot change in multiplayer is followed too; Brasselin.log names the profile in use):
+--   - the A-10C and the A-10C II: the table PANEL below, one line per argument of each
+--     Panels function, saying which cockpit argument (GetDevice(0):get_argument_value(n))
+--     gives it and how it is scaled; the numbers are the A-10C's (its mainpanel_init.lua
+--     and clickabledata.lua);
+--   - every other aircraft: the table GENERIC below, from the simulator's flight functions
+--     alone (airspeed, altitude, vertical speed, attitude, heading, angle of attack, load
+--     factor, engines, fuel, gear and flaps); what they cannot tell stays off, and the flags
+--     show where data is missing;
+--   - an aircraft of your own: a file named after the aircraft as the simulator names it
+--     (F-16C_50.lua, FA-18C_hornet.lua ...) beside this script. It returns a table like
+--     GENERIC, naming only what it changes, for instance
+--         return { cockpit = true,
+--                  AltimeterStatus = { arg(51), arg(52), arg(53), arg(54), off(0.2),
+--                                      off(0.9), off(0.9), off(0.2), arg(12) } }
+--     (cockpit = true when it reads cockpit arguments; what it leaves out is the generic
+--     profile's). A file that does not load, or a line that is no list of getters of the
+--     right length, is written to Brasselin.log and the generic profile takes its place.
+--   demo/export_mapping.md beside this file lists every line of both tables with its source.
 --
 -- THE BOXES AND KNOBS
 --   What the radio boxes, the TACAN box and the knobs hand back goes into the cockpit of the
