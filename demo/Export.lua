@@ -436,6 +436,20 @@ for _, entry in ipairs(PANEL) do A10C[entry[1]] = entry[2] end
 A10C.ADIStatus = ADI[2]
 function A10C.tacan() return A(TACAN_MODE) or 0, tacanTensWheel() * 10 + tacanOnesWheel() end
 
+-- The A-10C II: the same, but its VHF AM radio (device 55) is an ARC-210, whose switches are
+-- other arguments: the secondary switch (arg 553: 0.6 121.5, 0.3 MAN, 0.2 PRST) shows on the
+-- VHF1 box's master knob as EMER AM, MAN and PRE, the master switch (arg 551: 0.0 OFF, 0.1
+-- TR+G, 0.2 TR) on its mode knob as OFF and TR; positions the box has no place for are not
+-- sent. Each knob line may end in such a table: detent of the argument -> the panel's.
+local A10C_2 = {}
+for k, v in pairs(A10C) do A10C_2[k] = v end
+A10C_2.radios = {
+  { device = 55, frq = "DisplayVHF1frq",
+    { "DisplayVHF1master", 553, { [6] = 1, [3] = 2, [2] = 3 } },
+    { "DisplayVHF1mode", 551, { [0] = 0, [1] = 1, [2] = 1 } } },
+  RADIOS[2], RADIOS[3],
+}
+
 ------------------------------------------------------------------------------------------
 -- Every other aircraft: the generic profile, from the simulator's flight functions, which
 -- every aircraft has (also those without a clickable cockpit, whose GetDevice(0) is nil).
@@ -698,16 +712,24 @@ end
 
 -- One Panels function with the values of its getters. A getter that fails, or gives what is
 -- no finite number, sends 0 (and the trouble is written once): the panel never gets NaN.
+local function fill(getters, n)
+  for i = 1, n do values[i] = getters[i]() end
+end
 local function send(name, getters)
   local n = #getters
+  if not pcall(fill, getters, n) then   -- a getter fails: find it, the others still count
+    for i = 1, n do
+      local ok, v = pcall(getters[i])
+      values[i] = ok and v or nil
+      if not ok then warn("Export.lua: " .. name .. " argument " .. i .. " failed: " .. tostring(v)) end
+    end
+  end
   for i = 1, n do
-    local ok, v = pcall(getters[i])
-    local clean = ok and finite(v)
-    if not clean then
-      clean = 0
+    local v = values[i]
+    if not finite(v) then
+      values[i] = 0
       if v ~= nil then warn("Export.lua: " .. name .. " argument " .. i .. " was " .. tostring(v) .. ", sent as 0") end
     end
-    values[i] = clean
   end
   P[name](unpack(values, 1, n))
 end
@@ -727,7 +749,7 @@ local SCRIPT_FOLDER = (function()
   return type(saved) == "string" and saved .. "Scripts\\" or ""
 end)()
 TormikadeExport.folder = SCRIPT_FOLDER
-local BUILT_IN = { ["A-10C"] = A10C, ["A-10C_2"] = A10C }
+local BUILT_IN = { ["A-10C"] = A10C, ["A-10C_2"] = A10C_2 }
 local HELPERS = { arg = arg, lamp = lamp, position = position, rescaled = rescaled, interp = interp,
                   onCard = onCard, drums = drums, FAN = FAN, ITT = ITT, APU_RPM = APU_RPM, A = A,
                   off = off, needle = needle, turns = turns, clip = clip, flight = flight,
@@ -746,7 +768,8 @@ local function radiosOk(radios)  -- { { device = n, frq = "Display...frq", { "Di
   for _, r in ipairs(radios) do
     if type(r) ~= "table" or not finite(r.device) or not PANEL_READOUTS[r.frq] then return false end
     for _, k in ipairs(r) do
-      if type(k) ~= "table" or not PANEL_KNOBS[k[1]] or not finite(k[2]) then return false end
+      if type(k) ~= "table" or not PANEL_KNOBS[k[1]] or not finite(k[2])
+         or (k[3] ~= nil and type(k[3]) ~= "table") then return false end
     end
   end
   return true
@@ -887,11 +910,17 @@ local function cycle(t)
   if not flownName then ownshipAllowed = false end   -- no aircraft: no flight data either
   if profile.cockpit then readCockpit() else cockpit, readArg = nil, nil end
 
+  if profile == A10C and (A(A10C_II_ARG) or 0) > 0.999 then profile = A10C_2 end
   if profile.radios then
     for _, r in ipairs(profile.radios) do
       showRadio(r.frq, frequency(r.device))
       for i = 1, #r do
-        if A(r[i][2]) then showRadio(r[i][1], floor(A(r[i][2]) * 10 + 0.5)) end
+        local v, map = A(r[i][2]), r[i][3]
+        if v then
+          v = floor(v * 10 + 0.5)
+          if map then v = map[v] end
+          if v then showRadio(r[i][1], v) end
+        end
       end
     end
   else

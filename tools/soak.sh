@@ -20,7 +20,7 @@
 #
 # At the end it prints a summary and checks that private bytes and handles stay flat: the mean
 # of the samples of the last tenth of the run may be at most 1 percent (TORMIKADE_SOAK_LIMIT)
-# above the first sample after the first minute (TORMIKADE_SOAK_SETTLE seconds; in runs shorter
+# (and, for the handles, one handle) above the first sample after the first minute (TORMIKADE_SOAK_SETTLE seconds; in runs shorter
 # than twice that, the first sample after half the run). Both are taken from the "flying"
 # samples only, so that a mission's start and end, whose memory comes and goes, are not held
 # against the steady flights (whatever a mission leaves behind still shows in the flights of
@@ -273,6 +273,10 @@ awk -F, -v total="$seconds" -v settle="$settle" -v limit="$limit" '
     name[1] = "private bytes"; name[2] = "handles"; name[3] = "Linux RSS"; name[4] = "threads"
     name[5] = "working set"
     checked[1] = 1; checked[2] = 1
+    # A Wine process'"'"'s own threads and events make its handle count come and go by one
+    # from one mission to the next (seen: 52, 52, 53 and 53, 52, 52 in runs without a leak),
+    # so handles count as grown only by more than one as well as by more than the limit.
+    slack[2] = 1
     if (n < 2) { print "soak: FAIL: fewer than two samples of steady flight (a mission of one flight has none)"; exit 1 }
     base_at = (total >= 2 * settle) ? settle : total / 2
     b = 0
@@ -302,10 +306,11 @@ awk -F, -v total="$seconds" -v settle="$settle" -v limit="$limit" '
       g = v[b, k] > 0 ? 100 * (e - v[b, k]) / v[b, k] : 0
       unit = (k == 2 || k == 4) ? "" : " MiB"
       div = (k == 2 || k == 4) ? 1 : 1048576
-      verdict = checked[k] ? (g > limit ? "GREW" : "flat") : "(shown)"
+      grew = g > limit && e - v[b, k] > slack[k] + 0
+      verdict = checked[k] ? (grew ? "GREW" : "flat") : "(shown)"
       printf "soak:   %-13s baseline %10.2f%s  end %10.2f%s  growth %+6.2f %%  (%.2f .. %.2f after the baseline)  %s\n", \
              name[k], v[b, k] / div, unit, e / div, unit, g, lo / div, hi / div, verdict
-      if (checked[k] && g > limit) {
+      if (checked[k] && grew) {
         printf "soak: FAIL: %s grew by %.2f %% (%.2f%s to %.2f%s), more than %s %%\n", \
                name[k], g, v[b, k] / div, unit, e / div, unit, limit
         bad = 1

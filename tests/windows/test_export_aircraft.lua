@@ -333,7 +333,7 @@ return {
   { "F-16C_50.lua", "return { AltimeterStatus = { off(0), off(0), off(0), off(0), off(0), off(0), off(0), off(0), function() error('oops') end } }",
     function(sim)
       T.eq(arg(sim, "AltimeterStatus", 9), 0, "a failing getter sends 0")
-      T.eq(lines(sim, "AltimeterStatus argument 9 was"), 1, "one line for the failing getter, over three cycles")
+      T.eq(lines(sim, "AltimeterStatus argument 9 failed"), 1, "one line for the failing getter, over three cycles")
       T.eq(sim.rec.count.ADIStatus, 1, "the cycle went on")
     end },
 }

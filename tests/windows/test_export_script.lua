@@ -166,6 +166,27 @@ T.case("one cycle calls every Panels function once, ADIStatus last, with full ar
   sim:stop()
 end)
 
+T.case("the A-10C II's VHF1 knobs show its ARC-210's switches, not the ARC-186's arguments", function()
+  -- { aircraft, cockpit arguments, VHF1 master, VHF1 mode }
+  for _, c in ipairs({
+    { "A-10C_2", { [553] = 0.3, [551] = 0.2, [135] = 0.1, [138] = 0.2 }, 2, 1 },   -- MAN, TR
+    { "A-10C_2", { [553] = 0.6, [551] = 0.0 }, 1, 0 },                           -- 121.5, OFF
+    { "A-10C_2", { [553] = 0.2, [551] = 0.1 }, 3, 1 },                           -- PRST, TR+G
+    { "A-10C", { [998] = 1, [553] = 0.3, [551] = 0.2, [135] = 0.1 }, 2, 1 },      -- told by arg 998
+    { "A-10C", { [553] = 0.3, [551] = 0.2, [135] = 0.1, [138] = 0.2 }, 1, 2 },    -- the ARC-186
+  }) do
+    local sim = Sim.new{ script = SCRIPT, panels = "record" }
+    sim.self.Name = c[1]
+    sim.args = c[2]
+    sim:start()
+    local rec = sim:cycle()
+    local what = c[1] .. (c[2][998] and " with arg 998" or "") .. ", arg 553 = " .. tostring(c[2][553])
+    T.eq(rec.calls.DisplayVHF1master and rec.calls.DisplayVHF1master[1], c[3], what .. ": VHF1 master knob")
+    T.eq(rec.calls.DisplayVHF1mode and rec.calls.DisplayVHF1mode[1], c[4], what .. ": VHF1 mode knob")
+    sim:stop()
+  end
+end)
+
 T.case("the caution panel lamps 480 .. 527 go to SetCautionPanel lamp by lamp", function()
   local sim = Sim.new{ script = SCRIPT, panels = "record" }
   sim:start()
