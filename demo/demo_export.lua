@@ -920,8 +920,8 @@ local function sendCycle(a)
   -- Fans, fuel flows, ITT needle and sub-dial per side, cores, oil pressures.
   P.EngineStatus(needle(e1.fan, 100), needle(e2.fan, 100),
                  needle(e1.ff, 5000), needle(e2.ff, 5000),
-                 needle(e1.itt, 1100), frac(e1.itt, 100),
-                 needle(e2.itt, 1100), frac(e2.itt, 100),
+                 needle(e1.itt - 100, 1000), frac(e1.itt, 100),   -- the face runs 100 .. 1100 C
+                 needle(e2.itt - 100, 1000), frac(e2.itt, 100),
                  needle(e1.core, 100), needle(e2.core, 100),
                  needle(e1.oil, 100), needle(e2.oil, 100))
   -- HSI, every angle as a fraction of a clockwise turn on the screen: the compass card
