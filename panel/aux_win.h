@@ -166,6 +166,8 @@ public:
     // step of a recovery is logged once for each loss.
     bool DeviceLost = false;
     uint32_t DeviceStepsLogged = 0;
+    // A device that could not be made at the window's creation is tried again: the tries so far.
+    uint32_t DeviceTries = 0;
     // Time the window thread spends painting, for the log at its end.
     struct PaintTimes {
         uint32_t Frames = 0;

@@ -114,6 +114,20 @@ void CreateRenderingResources(ZT4_AUX_WIN& panel) {
     BuildGaugeMeshes(*graphics, panel.Meshes);
 }
 
+bool ReplaceGraphics(ZT4_AUX_WIN& panel, D3DGRAPHICS* fresh) {
+    ReleaseDeviceBuffers(panel);
+    ReleaseTextureSet(panel.Graphics, panel.Textures);
+    delete panel.Graphics;
+    panel.Graphics = fresh;
+    if (fresh == nullptr || !fresh->HasDevice()) return false;
+    CreateRenderingResources(panel);
+    if (SAMAF_MFD* display = panel.TacDisplay)
+        display->AttachDevice(fresh, panel.ResModule, panel.Textures.LampGreen,
+                              panel.Textures.LampRed, panel.Textures.LampYellow);
+    panel.DeviceLost = false;
+    return true;
+}
+
 void ReleasePanelResources(ZT4_AUX_WIN& panel) {
     // What was made on the device goes before the device itself. The tactical display
     // stays with the panel (the script keeps reporting to it) and lets go of its part.

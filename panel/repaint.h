@@ -1,6 +1,7 @@
 #pragma once
 // The panel's paint: every configured gauge, in a fixed order, from the panel state.
 class ZT4_AUX_WIN;
+class D3DGRAPHICS;
 
 // Draws one frame. Without a graphics device there is nothing to draw.
 void RepaintPanel(ZT4_AUX_WIN& panel);
@@ -14,6 +15,11 @@ void DrawConfiguredGauges(ZT4_AUX_WIN& panel);
 // At window creation, once the device and the module handle are there: the textures, the
 // meshes and the segment digits, in their order.
 void CreateRenderingResources(ZT4_AUX_WIN& panel);
+
+// Puts a newly made graphics object in the place of the panel's one, which could not draw:
+// what was made on the old one goes with it, and the textures, meshes and the tactical
+// display's part are made on the new one when it can draw. True when it can.
+bool ReplaceGraphics(ZT4_AUX_WIN& panel, D3DGRAPHICS* fresh);
 
 // At the end of the window thread: releases what the thread made for drawing and the board
 // objects, on the thread that made them.

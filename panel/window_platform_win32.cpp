@@ -36,6 +36,43 @@ void ClientSize(HWND hwnd, int& width, int& height) {
     height = client.bottom - client.top;
 }
 
+// A device that cannot be made at the window's creation (a display switched off, a driver
+// busy with a full-screen program) is tried again every two seconds for five minutes, so
+// that the panel does not stay dark for the whole mission.
+constexpr UINT_PTR DeviceRetryTimer = 1;
+// A lost device is looked at four times a second until it can be reset, also when no value
+// changes (the simulator paused behind a locked screen) and so no repaint is asked for.
+constexpr UINT_PTR DeviceLostTimer = 2;
+constexpr UINT DeviceLostMs = 250;
+constexpr UINT DeviceRetryMs = 2000;
+constexpr uint32_t DeviceRetryTries = 150;
+
+D3DGRAPHICS* MakeGraphics(ZT4_AUX_WIN& panel, HWND hwnd) {
+    // The back buffer has the size of the whole window; Present stretches it onto the
+    // client area.
+    return CreateD3DGraphics(hwnd, WM_GRAPHICSFAILED, static_cast<uint32_t>(panel.WindowRect[2]),
+                             static_cast<uint32_t>(panel.WindowRect[3]));
+}
+
+void RetryDevice(ZT4_AUX_WIN& panel, HWND hwnd) {
+    if (panel.WinFlags.load(std::memory_order_acquire) & WinStopRequested) {
+        KillTimer(hwnd, DeviceRetryTimer);
+        return;
+    }
+    const uint32_t tries = ++panel.DeviceTries;
+    if (ReplaceGraphics(panel, MakeGraphics(panel, hwnd))) {
+        KillTimer(hwnd, DeviceRetryTimer);
+        if (TheLog) TheLog->Log(1, "Direct3D device made at try %u, painting", tries);
+        InvalidateRect(hwnd, nullptr, FALSE);
+    } else if (tries >= DeviceRetryTries) {
+        KillTimer(hwnd, DeviceRetryTimer);
+        if (TheLog) TheLog->Log(1, "Direct3D device not made in %u tries, the panel stays dark", tries);
+    } else if (TheLog) {
+        TheLog->Log(1, "Direct3D device try %u of %u failed, the next in %u s", tries,
+                    DeviceRetryTries, DeviceRetryMs / 1000);
+    }
+}
+
 void OnCreate(ZT4_AUX_WIN& panel, HWND hwnd) {
     HWND simulator = FindWindowA(nullptr, "DCS");
     if (TheLog)
@@ -44,11 +81,7 @@ void OnCreate(ZT4_AUX_WIN& panel, HWND hwnd) {
                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(hwnd)));
     SetWindowTextA(hwnd, PanelBanner);
     panel.ReadGaugeLayout();
-    // The back buffer has the size of the whole window; Present stretches it onto the
-    // client area.
-    panel.Graphics = CreateD3DGraphics(hwnd, WM_GRAPHICSFAILED,
-                                       static_cast<uint32_t>(panel.WindowRect[2]),
-                                       static_cast<uint32_t>(panel.WindowRect[3]));
+    panel.Graphics = MakeGraphics(panel, hwnd);
     if (panel.Graphics == nullptr) Log(1, "D3DGRAPHICS   failed");
     HMODULE self = GetModuleHandleA("Tormikade");
     panel.ResModule = self;
@@ -66,6 +99,12 @@ void OnCreate(ZT4_AUX_WIN& panel, HWND hwnd) {
         display->AttachDevice(panel.Graphics, panel.ResModule, panel.Textures.LampGreen,
                               panel.Textures.LampRed, panel.Textures.LampYellow);
     CreateBoardObjects(panel, hwnd);
+    if (panel.Graphics == nullptr || !panel.Graphics->HasDevice()) {
+        panel.DeviceTries = 0;
+        SetTimer(hwnd, DeviceRetryTimer, DeviceRetryMs, nullptr);
+        if (TheLog)
+            TheLog->Log(1, "No Direct3D device, trying again every %u s", DeviceRetryMs / 1000);
+    }
     panel.CreateTime = TheLog ? TheLog->Clock().Seconds() : 0.0;
     Log(1, "Leaving ZT4_AUX_WIN WM_CREATE");
 }
@@ -82,8 +121,12 @@ LRESULT CALLBACK PanelWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             break;
         case WM_PAINT: {
             panel->PaintStarting();
-            if (!(panel->WinFlags.load(std::memory_order_acquire) & WinStopRequested))
+            if (!(panel->WinFlags.load(std::memory_order_acquire) & WinStopRequested)) {
+                const bool wasLost = panel->DeviceLost;
                 RepaintPanel(*panel);
+                if (panel->DeviceLost && !wasLost) SetTimer(hwnd, DeviceLostTimer, DeviceLostMs, nullptr);
+                if (!panel->DeviceLost && wasLost) KillTimer(hwnd, DeviceLostTimer);
+            }
             // The default procedure validates the window, also where a request invalidated it
             // while the frame was drawn: such a request asks for one more paint.
             const LRESULT result = DefWindowProcA(hwnd, message, wParam, lParam);
@@ -137,6 +180,10 @@ LRESULT CALLBACK PanelWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             break;
         case WM_SPINDATA:
             if (lParam != 0) panel->ApplySpinReport(*reinterpret_cast<const SpinReport*>(lParam));
+            break;
+        case WM_TIMER:
+            if (wParam == DeviceRetryTimer) RetryDevice(*panel, hwnd);
+            if (wParam == DeviceLostTimer) InvalidateRect(hwnd, nullptr, FALSE);
             break;
         case WM_AUXQUIT:
             return 0;

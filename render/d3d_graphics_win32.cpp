@@ -215,6 +215,7 @@ bool D3D9Graphics::ResetDevice() {
     Device->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, TRUE);
     SetupStencilMask();
     Device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
+    SetTextureFilters();  // set once when the textures were loaded, gone with the reset
     return true;
 }
 
