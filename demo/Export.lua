@@ -1,4 +1,5 @@
--- Tormikade cockpit panel: export script for DCS World (A-10C).
+-- Tormikade cockpit panel: export script for DCS World (the A-10C's cockpit, every other
+-- aircraft from the simulator's flight functions).
 --
 -- WHERE THE FILES GO
 --   This script   where your simulator reads its export script: Config\Export\Export.lua
