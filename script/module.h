@@ -1,12 +1,14 @@
 #pragma once
 // Module-wide values that tie the parts together, and the start-up and shutdown.
 
+#include "support/log_reference.h"
+
 class AppRep;
 class SETTINGS_FILE;
 class ZT4_AUX_WIN;
 struct lua_State;
 
-extern AppRep* TheLog;
+extern LogReference TheLog;
 extern SETTINGS_FILE* TheSettings;
 extern ZT4_AUX_WIN* ThePanel;
 extern int ModuleEnabled;  // 0 after EOapp: most script functions then do nothing

@@ -15,7 +15,7 @@
 #define TORMIKADE_EXPORT __attribute__((visibility("default")))
 #endif
 
-AppRep* TheLog = nullptr;
+LogReference TheLog;
 SETTINGS_FILE* TheSettings = nullptr;
 ZT4_AUX_WIN* ThePanel = nullptr;
 int ModuleEnabled = 1;
@@ -25,6 +25,10 @@ const char* const SettingsFileName = ".\\Config\\Export\\Brasselin.ini";
 
 namespace {
 bool Running() { return TheLog != nullptr || TheSettings != nullptr || ThePanel != nullptr; }
+// A stop gave up on a window thread: that thread may still write to any log the module makes
+// from now on (it logs through TheLog as it finds it), so none is freed any more, nor the
+// settings. A log and a settings reader a mission, and only after a hang.
+bool ThreadLeftBehind = false;
 }  // namespace
 
 void StartUp() {
@@ -74,12 +78,13 @@ void ShutDown() {
             delete ThePanel;
         } else {
             PinModuleInProcess();
+            ThreadLeftBehind = true;
         }
         ThePanel = nullptr;
     }
     if (TheLog) TheLog->Log(20, "Delete AppRep");
     SleepMilliseconds(100);
-    if (threadEnded) {
+    if (!ThreadLeftBehind) {
         delete TheLog;
         delete TheSettings;
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "support/log_reference.h"
 #include "support/system_platform.h"
 
 namespace {
@@ -48,8 +49,9 @@ size_t FormatLogLine(char* buffer, uint32_t category, double seconds, uint32_t o
 }
 
 AppRep::AppRep(const char* fileName) {
-    std::snprintf(FileName_, sizeof FileName_, "%s", fileName);
+    std::snprintf(FileName_, sizeof FileName_, "%s", fileName != nullptr ? fileName : "");
     for (uint32_t& entry : Suppressed_) entry = 0xFFFFFFFFu;
+    if (fileName == nullptr) return;  // a log without a file: writes nothing
 
     const LocalDateTime now = ReadLocalDateTime();
     char header[sizeof FileName_ + 64];
@@ -84,4 +86,11 @@ void AppRep::WriteLine(uint32_t category, const char* format, va_list args) {
     char line[kLineSize];
     const size_t length = FormatLogLine(line, category, Clock_.Seconds(), Options_, format, args);
     AppendToFile(FileName_, line, length);
+}
+
+AppRep* LogReference::operator->() const noexcept {
+    AppRep* log = Current_.load(std::memory_order_acquire);
+    if (log != nullptr) return log;
+    static AppRep silent(nullptr);
+    return &silent;
 }

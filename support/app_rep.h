@@ -15,6 +15,7 @@ public:
     static constexpr size_t kLineSize = 2048;         // a line, CR LF and terminator included
     static constexpr uint32_t kOptionClockTime = 1u;  // hours:minutes:seconds timestamps
 
+    // A null file name makes a log without a file, which writes nothing.
     explicit AppRep(const char* fileName);
     AppRep(const AppRep&) = delete;
     AppRep& operator=(const AppRep&) = delete;

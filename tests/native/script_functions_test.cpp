@@ -2,14 +2,18 @@
 // hand-outs, odd arguments, repaint requests and the log lines they leave.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "panel/aux_win.h"
 #include "script/lua_api.h"
 #include "script/module.h"
+#include "support/app_rep.h"
 #include "tests/native/temp_folder.h"
 
 extern "C" {
@@ -301,4 +305,39 @@ TEST_F(StartUpTest, WindowRectFromTheSettings) {
     }
     Start();  // for the fixture's own shutdown
 }
+// A window thread that a stop gave up on (here one that never ends: its handle stays set)
+// goes on logging through TheLog as it finds it, across later starts and stops, and across
+// the moments without any log. Nothing it may reach is freed under it: under
+// AddressSanitizer a write into a freed log ends the process. Run in a process of its own,
+// since after such a stop the module keeps every later log for the rest of the process.
+TEST_F(StartUpTest, AThreadLeftBehindWritesOnlyIntoLogsThatLive) {
+    EXPECT_EXIT(
+        {
+            Start();
+            ThePanel->ThreadHandle.store(reinterpret_cast<void*>(1));
+            std::atomic<bool> done{false};
+            std::atomic<long> lines{0};
+            std::thread behind([&] {
+                while (!done.load()) {
+                    TheLog->Log(1, "from the thread left behind");
+                    if (TheLog) TheLog->Log(1, "still from the thread left behind");
+                    lines.fetch_add(1);
+                }
+            });
+            Run("Panels.EOapp()");  // gives up on the thread after its wait
+            lua_close(L);
+            for (int mission = 0; mission < 3; ++mission) {
+                Start();
+                Run("Panels.Protocol(16, 'a later mission')");
+                Run("Panels.EOapp()");
+                lua_close(L);
+            }
+            done.store(true);
+            behind.join();
+            _exit(lines.load() > 0 ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    Start();  // for the fixture's own shutdown
+}
+
 }  // namespace
