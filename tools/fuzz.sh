@@ -16,7 +16,7 @@ seconds=${2:-60}
 runs=${FUZZ_RUNS:-}
 jobs=${FUZZ_JOBS:-1}
 build="$top/build/fuzz"   # absolute: the script target changes its working folder
-targets=(fuzz_settings fuzz_radar fuzz_boxes fuzz_spin fuzz_script)
+targets=(fuzz_settings fuzz_radar fuzz_boxes fuzz_spin fuzz_script fuzz_export)
 
 if [ "$what" != all ]; then
   case " ${targets[*]} " in
