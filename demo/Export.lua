@@ -81,11 +81,18 @@ local floor, sqrt, cos, pi = math.floor, math.sqrt, math.cos, math.pi
 local cockpit, readArg   -- GetDevice(0) of this cycle and its get_argument_value
 local cache = {}         -- export function results of this cycle
 
--- Cockpit argument n, or nil when there is none or it cannot be read.
+-- A number that can go to the panel: finite and not absurd; nil otherwise (missing, another
+-- type, NaN, a huge value).
+local function finite(v)
+  if type(v) == "number" and v == v and v > -1e9 and v < 1e9 then return v end
+  return nil
+end
+
+-- Cockpit argument n, or nil when there is none or it cannot be read (or is no finite number).
 local function A(n)
   if not (n and cockpit) then return nil end
   local ok, v = pcall(readArg, cockpit, n)
-  if ok and type(v) == "number" then return v end
+  if ok then return finite(v) end
   return nil
 end
 
@@ -105,13 +112,6 @@ local function once(name, f)
     cache[name] = v
   end
   return v or nil
-end
-
--- A number that can go to the panel: finite and not absurd; nil otherwise (missing, another
--- type, NaN, a huge value).
-local function finite(v)
-  if type(v) == "number" and v == v and v > -1e9 and v < 1e9 then return v end
-  return nil
 end
 
 -- The simulator's flight functions. In multiplayer the server may forbid the export of the

@@ -387,6 +387,15 @@ T.case("every simulator function in turn missing or giving rubbish: nothing rais
         _G[name] = real
       end
     end
+    -- and every cockpit argument rubbish at once (found by fuzzing: a NaN argument went on
+    -- to a radio knob's read-out)
+    if aircraft[2] then
+      for _, v in ipairs({ 0 / 0, 1 / 0, -1 / 0, 1e308, "x" }) do
+        sim.args = setmetatable({}, { __index = function() return v end })
+        local ok, err = pcall(function() for _ = 1, 3 do sim:frame() end end)
+        if not ok then problems[#problems + 1] = "cockpit arguments " .. tostring(v) .. ": " .. tostring(err) end
+      end
+    end
     T.eq(#problems, 0, aircraft[1] .. ": handlers raised: " .. table.concat(problems, "; "))
     T.eq(#sim.rec.unclean, 0, aircraft[1] .. ": NaN or infinite arguments: " .. table.concat(sim.rec.unclean, ", "))
     -- Each change of aircraft is written (the rubbish LoGetSelfData makes a spectator of
