@@ -1129,6 +1129,24 @@ function LuaExportStart()
   return true
 end
 
+-- A new phase of the sortie is told once; true when one began.
+local function newPhase(a)
+  if a.phase == Export.phase then return false end
+  Export.phase = a.phase
+  say(a.phase, "--- %s at t=%.1fs ---", a.phase, a.t)
+  return true
+end
+
+-- After each cycle sent: the count, a status line a second, the screenshot of the moment.
+local function cycleSent(a, now)
+  Export.cycles = Export.cycles + 1
+  if now >= Export.nextStatus then
+    Export.nextStatus = Export.nextStatus + STATUS_INTERVAL
+    statusLine(a)
+  end
+  noteScreenshot(a, now)
+end
+
 function LuaExportAfterNextFrame()
   if not Panels_ then return end
   local now = os.clock()
@@ -1137,19 +1155,10 @@ function LuaExportAfterNextFrame()
 
   simulate(ModelTime())
   local a = Aircraft
-  if a.phase ~= Export.phase then
-    Export.phase = a.phase
-    say(a.phase, "--- %s at t=%.1fs ---", a.phase, a.t)
-    Panels_.Protocol(LOG_CATEGORY, "demo_export.lua: phase " .. a.phase)
-  end
+  if newPhase(a) then Panels_.Protocol(LOG_CATEGORY, "demo_export.lua: phase " .. a.phase) end
   readBack(a.phase, false)
   sendCycle(a)
-  Export.cycles = Export.cycles + 1
-  if now >= Export.nextStatus then
-    Export.nextStatus = Export.nextStatus + STATUS_INTERVAL
-    statusLine(a)
-  end
-  noteScreenshot(a, now)
+  cycleSent(a, now)
 end
 
 function LuaExportStop()
@@ -1257,19 +1266,11 @@ local function flyAs(name)
     if now < Export.holdUntil then return end
     simulate(ModelTime())
     local a = Aircraft
-    if a.phase ~= Export.phase then
-      Export.phase = a.phase
-      say(a.phase, "--- %s at t=%.1fs ---", a.phase, a.t)
-    end
+    newPhase(a)
     LuaExportBeforeNextFrame()
     LuaExportAfterNextFrame()
     LuaExportActivityNextEvent(a.t)
-    Export.cycles = Export.cycles + 1
-    if now >= Export.nextStatus then
-      Export.nextStatus = Export.nextStatus + STATUS_INTERVAL
-      statusLine(a)
-    end
-    noteScreenshot(a, now)
+    cycleSent(a, now)
   end
 end
 
