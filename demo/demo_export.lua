@@ -1291,26 +1291,22 @@ local function waitUntil(t)
   while os.clock() < t do end
 end
 
+-- The simulator's frames: the A-10C's through this script's handlers, another aircraft's
+-- through Export.lua's (one frame a cycle).
+local frame, interval
 if AIRCRAFT_NAME ~= "A-10C" then
-  local frame = flyAs(AIRCRAFT_NAME)
-  runStart = os.clock()
-  local nextFrame = runStart
-  while os.clock() - runStart < RUN_SECONDS do
-    frame()
-    nextFrame = nextFrame + SEND_INTERVAL
-    waitUntil(nextFrame)
-  end
-  say("stop", "%d cycles sent through Export.lua", Export.cycles)
-  LuaExportStop()
+  frame, interval = flyAs(AIRCRAFT_NAME), SEND_INTERVAL
 elseif LuaExportStart() then
-  runStart = os.clock()
-  local nextFrame = runStart
-  while os.clock() - runStart < RUN_SECONDS do
-    LuaExportAfterNextFrame()
-    nextFrame = nextFrame + FRAME_INTERVAL
-    waitUntil(nextFrame)
-  end
-  LuaExportStop()
+  frame, interval = LuaExportAfterNextFrame, FRAME_INTERVAL
 else
   os.exit(1)
 end
+runStart = os.clock()
+local nextFrame = runStart
+while os.clock() - runStart < RUN_SECONDS do
+  frame()
+  nextFrame = nextFrame + interval
+  waitUntil(nextFrame)
+end
+if AIRCRAFT_NAME ~= "A-10C" then say("stop", "%d cycles sent through Export.lua", Export.cycles) end
+LuaExportStop()

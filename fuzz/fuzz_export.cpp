@@ -4,7 +4,8 @@
 // or giving nil, a number (NaN, infinities, huge values among them), a string, a table of
 // rubbish or of plausible fields, or raising an error; the boxes' hand-back values likewise;
 // objects appearing and vanishing between reports; missions starting and stopping. The
-// module is a stand-in table Panels that checks what it gets.
+// module is a stand-in table Panels, with the module's function names, that checks what it
+// gets.
 //
 // What must hold: no export handler ever raises into the simulator, no Panels function and
 // no cockpit click ever gets a number that is NaN or infinite, and the script keeps feeding
@@ -21,6 +22,8 @@ extern "C" {
 #include <lua.h>
 #include <lualib.h>
 }
+// The module's own table of the Panels functions: the stand-in has the same names.
+const luaL_Reg* PanelsFunctionTable();
 
 namespace {
 
@@ -148,20 +151,11 @@ int PanelsFunction(lua_State* L) {
 }
 
 int OpenPanels(lua_State* L) {
-    static const char* const Names[] = {
-        "Protocol", "EOapp", "GetBox1Data", "GetBox1master", "GetBox2master", "DisplayVHF1frq",
-        "GetBox2Data", "GetBox2mode", "DisplayUHFfrq", "DisplayVHF2frq", "DisplayVHF1master",
-        "DisplayVHF1mode", "DisplayVHF2master", "DisplayVHF2mode", "DisplayUHFmaster",
-        "DisplayUHFmode", "GetCrsDev", "GetHdgBug", "GetAltimeter", "FuelStatus", "EngineStatus",
-        "HSIdirections", "APUStatus", "AltimeterStatus", "ADIStatus", "GearFlapStatus",
-        "CautionFlags", "MiscParams", "GetTACANmode", "MfdTest", "GetTACANchan", "GetTestValue",
-        "AccelStatus", "SAI_AOAstatus", "ClockTime", "SetCautionPanel", "OwnShipPosRep",
-        "EntityPosRep", "RepNbrEntityPosRep"};
     lua_newtable(L);
-    for (const char* name : Names) {
-        lua_pushstring(L, name);
+    for (const luaL_Reg* f = PanelsFunctionTable(); f->name != nullptr; ++f) {
+        lua_pushstring(L, f->name);
         lua_pushcclosure(L, PanelsFunction, 1);
-        lua_setfield(L, -2, name);
+        lua_setfield(L, -2, f->name);
     }
     lua_pushvalue(L, -1);
     lua_setglobal(L, "Panels");

@@ -119,11 +119,7 @@ local function mission(name, args, opts)
   sim:spy()
   return sim
 end
-local function lines(sim, text)
-  local n = 0
-  for _, l in ipairs(sim.rec.protocol) do if l:find(text, 1, true) then n = n + 1 end end
-  return n
-end
+local function lines(sim, text) return sim:lines(text) end
 local function arg(sim, fn, i)
   local a = sim.rec.calls[fn]
   return a and a[i]

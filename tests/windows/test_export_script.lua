@@ -484,11 +484,7 @@ local function tacanWindow(sim)
   return ((sim.args[263] or 0) > 0.05 and 100 or 0) + math.floor((sim.args[264] or 0) * 10 + 0.5) * 10
          + math.floor((sim.args[265] or 0) * 10 + 0.5)
 end
-local function linesWith(sim, text)
-  local n = 0
-  for _, l in ipairs(sim.rec.protocol) do if l:find(text, 1, true) then n = n + 1 end end
-  return n
-end
+local function linesWith(sim, text) return sim:lines(text) end
 
 -- Each case: what the boxes hand back, what the cockpit must show then ({ check, expected }),
 -- and the clicks the script takes (the fewest that get there).

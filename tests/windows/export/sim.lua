@@ -181,6 +181,13 @@ end
 
 function Sim:start() return LuaExportStart() end
 
+-- How many of the script's lines in Brasselin.log (its Protocol calls) contain text.
+function Sim:lines(text)
+  local n = 0
+  for _, l in ipairs(self.rec.protocol) do if l:find(text, 1, true) then n = n + 1 end end
+  return n
+end
+
 -- With the real module (panels = "dll"): after sim:start(), every call of Panels goes on to
 -- the module and is kept in sim.rec as the recording stand-in keeps it.
 function Sim:spy()
