@@ -18,6 +18,14 @@
 # first flight: window, device and textures being made), "flying" (its later flights) or
 # "stop" (EOapp under way). The module's log of each mission is kept in missions.log.
 #
+# At each mission's end, with the module stopped, the host also tells what the mission left
+# behind: the blocks in use in the process's Windows heaps (tests/windows/tools/heapcount.c),
+# where the module, Lua and Wine's Windows side allocate, and glibc's malloc in use in the
+# Linux process (tests/windows/tools/mallinfo_watch.c, preloaded), where Wine's GL side and
+# Mesa do; the watcher then hands glibc's free pages back, which it would otherwise keep
+# resident as a high-water mark. These are the figures a leak shows in, whatever the heaps'
+# fragments do.
+#
 # At the end it prints a summary and checks that private bytes and handles stay flat: the mean
 # of the samples of the last tenth of the run may be at most 1 percent (TORMIKADE_SOAK_LIMIT)
 # (and, for the handles, one handle) above the first sample after the first minute (TORMIKADE_SOAK_SETTLE seconds; in runs shorter
@@ -25,7 +33,11 @@
 # samples only, so that a mission's start and end, whose memory comes and goes, are not held
 # against the steady flights (whatever a mission leaves behind still shows in the flights of
 # the missions after it). The Linux resident memory, the working set and the threads are
-# shown beside them but not checked. The check is about growth, not speed: a slow
+# shown beside them but not checked. It also checks the missions' ends: the Windows heaps
+# (less Lua's own) may keep at most TORMIKADE_SOAK_MISSION_BYTES (default 1024) bytes a
+# mission, glibc's malloc four times that (the slope over the missions from the second on;
+# Wine keeps a block or two of its own for every window and device made, about 200 to 400
+# bytes a mission). The check is about growth, not speed: a slow
 # machine paints fewer frames, and the run still takes the seconds given.
 # Exit status: 0 flat, 1 something grew (or the run failed), 2 bad use.
 #
@@ -72,6 +84,18 @@ cp demo/demo_export.lua "$work/"
 helper=$work/proccount.exe
 x86_64-w64-mingw32-gcc -O2 -s -Wall -o "$helper" tests/windows/tools/proccount.c -lpsapi ||
   { echo "soak: tests/windows/tools/proccount.c does not build" >&2; exit 1; }
+# What a mission leaves behind, taken in the host at each mission's end: the Windows heaps'
+# blocks in use (tests/windows/tools/heapcount.c, a Lua module) and glibc's malloc in use in
+# the Linux process (tests/windows/tools/mallinfo_watch.c, preloaded into it).
+x86_64-w64-mingw32-gcc -O2 -s -Wall -shared -static-libgcc -I "$top/build/winlua/include" \
+  -o "$work/heapcount.dll" tests/windows/tools/heapcount.c "$top/build/winlua/liblua.dll.a" ||
+  { echo "soak: tests/windows/tools/heapcount.c does not build" >&2; exit 1; }
+watcher=
+if gcc -O2 -Wall -shared -fPIC -o "$work/mallinfo_watch.so" tests/windows/tools/mallinfo_watch.c -lpthread; then
+  watcher=$work/mallinfo_watch.so
+else
+  echo "soak: tests/windows/tools/mallinfo_watch.c does not build; glibc's malloc is not watched"
+fi
 
 # The host's script: the demo flown again and again, the module started anew each mission.
 # Each flight is a fresh run of demo_export.lua (its aircraft and its export handlers made
@@ -81,6 +105,9 @@ cat >"$work/soak.lua" <<'EOF'
 local total, flightSeconds, perMission = tonumber(arg[1]), tonumber(arg[2]), tonumber(arg[3])
 local flights = math.max(1, math.floor(total / flightSeconds))
 local demo = assert(loadfile("demo_export.lua"))
+package.cpath = ".\\?.dll;" .. package.cpath
+local heap = require("heapcount")
+local watched = os.getenv("MALLINFO_WATCH_DIR") ~= nil
 local cpath = package.cpath
 local realRequire = require
 local module, proxy          -- the module's Panels table and the one the demo is given
@@ -138,7 +165,34 @@ for n = 1, flights do
   demo()
   if lastOfMission then
     keepLog()
-    print(string.format("[soak] mission %d ended", mission))
+    -- What the mission left behind, with the module stopped: the Windows heaps' blocks in
+    -- use (the module's, Lua's and Wine's Windows side) and glibc's malloc in use in the Linux
+    -- process (Wine's GL side and Mesa), the latter from the preloaded watcher when it runs.
+    collectgarbage("collect")
+    local luaBytes = collectgarbage("count") * 1024
+    local bytes, blocks = heap.inuse()
+    local linux = "linux malloc not watched"
+    if watched then
+      local request = io.open("mallinfo-request", "w")
+      if request then
+        request:close()
+        for _ = 1, 250 do
+          local still = io.open("mallinfo-request", "r")
+          if not still then break end
+          still:close()
+          heap.sleep(20)
+        end
+        local answers = io.open("mallinfo.txt", "r")
+        if answers then
+          local last
+          for line in answers:lines() do last = line end
+          answers:close()
+          if last then linux = "linux malloc " .. last end
+        end
+      end
+    end
+    print(string.format("[soak] mission %d ended: windows heap in use %.0f bytes in %.0f blocks, lua %.0f of them; %s",
+                        mission, bytes, blocks, luaBytes, linux))
   end
 end
 note(string.format("done %d %d", flights, mission))
@@ -179,7 +233,8 @@ csv=$work/soak.csv
 echo "seconds,flight,mission,phase,win_private_bytes,win_working_set_bytes,win_handles,win_threads,linux_rss_kb,linux_rss_anon_kb" >"$csv"
 
 t0=$(date +%s%N)
-(cd "$work" && exec wine "$WINLUA" soak.lua "$seconds" "$flight" "$per_mission" >host.txt 2>host-err.txt) &
+(cd "$work" && if [ -n "$watcher" ]; then export LD_PRELOAD="$watcher${LD_PRELOAD:+:$LD_PRELOAD}" MALLINFO_WATCH_DIR="$work"; fi
+ exec wine "$WINLUA" soak.lua "$seconds" "$flight" "$per_mission" >host.txt 2>host-err.txt) &
 host_pid=$!
 
 # The host's Windows process id (from the helper, in this prefix) and the Linux process that
@@ -318,5 +373,44 @@ awk -F, -v total="$seconds" -v settle="$settle" -v limit="$limit" '
     }
     exit bad
   }' "$csv" || status=1
-if [ $status = 0 ]; then echo "soak: PASS: private bytes and handles stayed flat"; fi
+# What each mission left behind, from the host's lines at the missions' ends: the Windows
+# heaps in use less Lua's own heap (the module's allocations and Wine's Windows side), and
+# glibc's malloc in use (Wine's GL side and Mesa). The growth a mission is the slope of a
+# straight line through the missions from the second on (the first loads Wine's libraries
+# for good); at most TORMIKADE_SOAK_MISSION_BYTES (default 1024) bytes a mission for the
+# Windows heaps and four times that for glibc's, whose count moves by a kilobyte or two
+# from one mission to the next without any trend.
+tr -d '\r' <"$work/host.txt" | awk -v limit="${TORMIKADE_SOAK_MISSION_BYTES:-1024}" '
+  /^\[soak\] mission [0-9]+ ended: windows heap in use/ {
+    line = $0
+    sub(/^\[soak\] mission /, "", line); m = line + 0
+    match($0, /in use [0-9]+ bytes/); w = substr($0, RSTART + 7, RLENGTH - 13) + 0
+    match($0, /lua [0-9]+ of them/); l = substr($0, RSTART + 4, RLENGTH - 12) + 0
+    u = -1
+    if (match($0, /in_use [0-9]+/)) u = substr($0, RSTART + 7, RLENGTH - 7) + 0
+    n++; mm[n] = m; win[n] = w - l; lin[n] = u
+  }
+  function slope(values, from,    i, sx, sy, sxx, sxy, k, x) {
+    sx = sy = sxx = sxy = k = 0
+    for (i = from; i <= n; i++) { x = mm[i]; sx += x; sy += values[i]; sxx += x * x; sxy += x * values[i]; k++ }
+    if (k < 2 || k * sxx - sx * sx == 0) return 0
+    return (k * sxy - sx * sy) / (k * sxx - sx * sx)
+  }
+  END {
+    if (n < 2) { print "soak: fewer than two missions ended: what a mission leaves behind is not measured"; exit 0 }
+    from = n >= 3 ? 2 : 1
+    bad = 0
+    ws = slope(win, from)
+    printf "soak: at the missions'"'"' ends (%d missions, from mission %d): Windows heaps in use less Lua %.0f .. %.0f bytes," \
+           " %+.0f bytes a mission  %s\n", n, mm[from], win[from], win[n], ws, (ws > limit ? "GREW" : "flat")
+    if (ws > limit) { printf "soak: FAIL: the Windows heaps kept %.0f bytes a mission, more than %d\n", ws, limit; bad = 1 }
+    if (lin[from] >= 0 && lin[n] >= 0) {
+      ls = slope(lin, from)
+      printf "soak: at the missions'"'"' ends: glibc malloc in use %.0f .. %.0f bytes, %+.0f bytes a mission  %s\n", \
+             lin[from], lin[n], ls, (ls > 4 * limit ? "GREW" : "flat")
+      if (ls > 4 * limit) { printf "soak: FAIL: glibc malloc kept %.0f bytes a mission, more than %d\n", ls, 4 * limit; bad = 1 }
+    } else print "soak: glibc malloc in use not measured (the watcher did not run)"
+    exit bad
+  }' || status=1
+if [ $status = 0 ]; then echo "soak: PASS: private bytes and handles stayed flat, and the missions left nothing behind"; fi
 exit $status
