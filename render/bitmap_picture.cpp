@@ -1,4 +1,4 @@
-#include "render/bitmap_alpha.h"
+#include "render/bitmap_picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,9 +42,10 @@ struct Accumulator {
 }  // namespace
 
 namespace {
-// The layout of an uncompressed bitmap of the given depth, checked against the data's size.
+// The layout of an uncompressed bitmap, checked against the data's size.
 struct BitmapLayout {
     uint64_t Width, Height;
+    uint16_t Depth;
     bool BottomUp;
     uint32_t Colours;          // entries of the colour table
     const uint8_t* Palette;    // right behind the header
@@ -56,20 +57,25 @@ struct BitmapLayout {
     }
 };
 
-bool ReadLayout(const uint8_t* data, size_t size, uint16_t depth, BitmapLayout& out) {
+bool ReadLayout(const uint8_t* data, size_t size, BitmapLayout& out) {
     if (data == nullptr || size < InfoHeaderSize) return false;
     const uint32_t headerSize = ReadU32(data);
     if (headerSize < InfoHeaderSize || headerSize > size) return false;
     const int32_t width = static_cast<int32_t>(ReadU32(data + 4));
     const int32_t height = static_cast<int32_t>(ReadU32(data + 8));
-    if (ReadU16(data + 14) != depth || ReadU32(data + 16) != CompressionNone) return false;
+    const uint16_t depth = ReadU16(data + 14);
+    if (ReadU32(data + 16) != CompressionNone) return false;
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32) return false;
+    const bool indexed = depth <= 8;
     uint32_t colours = ReadU32(data + 32);
-    if (depth == 4 && colours == 0) colours = 16;
+    if (indexed && colours == 0) colours = 1u << depth;
     if (width <= 0 || height == 0 || height == INT32_MIN) return false;
-    if (colours > (depth == 4 ? 16u : 256u)) return false;
+    // A true-colour picture may still carry a table (for displays of fewer colours): skipped.
+    if (colours > (indexed ? (1u << depth) : 256u)) return false;
     out.Width = static_cast<uint64_t>(width);
     out.Height = static_cast<uint64_t>(height < 0 ? -int64_t{height} : height);
     if (out.Width > 16384 || out.Height > 16384) return false;
+    out.Depth = depth;
     out.BottomUp = height > 0;
     out.Colours = colours;
     out.Palette = data + headerSize;
@@ -79,36 +85,40 @@ bool ReadLayout(const uint8_t* data, size_t size, uint16_t depth, BitmapLayout& 
     out.Rows = data + offset;
     return true;
 }
+
+// The palette index of pixel x of a row of 1, 4 or 8 bits a pixel (the left pixel in the
+// high bits of a byte).
+uint32_t PaletteIndex(const uint8_t* row, uint64_t x, uint16_t depth) {
+    const uint32_t perByte = 8u / depth;
+    const uint8_t byte = row[x / perByte];
+    const uint32_t shift = 8 - depth * (1 + static_cast<uint32_t>(x % perByte));
+    return (byte >> shift) & ((1u << depth) - 1);
+}
 }  // namespace
 
-bool ReadBitmap32(const uint8_t* data, size_t size, BgraPicture& out) {
+bool ReadBitmap(const uint8_t* data, size_t size, BgraPicture& out) {
     BitmapLayout layout;
-    if (!ReadLayout(data, size, 32, layout)) return false;
-    out.Width = static_cast<uint32_t>(layout.Width);
-    out.Height = static_cast<uint32_t>(layout.Height);
-    out.Pixels.resize(layout.RowBytes * layout.Height);
-    for (uint64_t y = 0; y < layout.Height; ++y)
-        std::memcpy(&out.Pixels[y * layout.RowBytes], layout.Row(y), layout.RowBytes);
-    return true;
-}
-
-bool ReadBitmap4(const uint8_t* data, size_t size, BgraPicture& out) {
-    BitmapLayout layout;
-    if (!ReadLayout(data, size, 4, layout)) return false;
+    if (!ReadLayout(data, size, layout)) return false;
     const uint64_t w = layout.Width;
     out.Width = static_cast<uint32_t>(w);
     out.Height = static_cast<uint32_t>(layout.Height);
     out.Pixels.resize(w * layout.Height * 4);
     for (uint64_t y = 0; y < layout.Height; ++y) {
         const uint8_t* row = layout.Row(y);
-        for (uint64_t x = 0; x < w; ++x) {
-            const uint8_t pair = row[x / 2];
-            const uint32_t index = (x % 2 == 0) ? pair >> 4 : pair & 15;  // high nibble first
-            uint8_t* p = &out.Pixels[(y * w + x) * 4];
-            if (index < layout.Colours) {
-                std::memcpy(p, layout.Palette + index * 4, 3);
+        uint8_t* p = &out.Pixels[y * w * 4];
+        if (layout.Depth == 32) {
+            std::memcpy(p, row, w * 4);
+            continue;
+        }
+        for (uint64_t x = 0; x < w; ++x, p += 4) {
+            if (layout.Depth == 24) {
+                std::memcpy(p, row + x * 3, 3);
             } else {
-                p[0] = p[1] = p[2] = 0;
+                const uint32_t index = PaletteIndex(row, x, layout.Depth);
+                if (index < layout.Colours)
+                    std::memcpy(p, layout.Palette + index * 4, 3);
+                else
+                    p[0] = p[1] = p[2] = 0;
             }
             p[3] = 255;
         }

@@ -1,9 +1,9 @@
 #pragma once
-// Textures with alpha from 32-bit bitmap resources. Not every loader keeps the alpha byte of
-// a 32-bit BI_RGB bitmap (some take the fourth byte for padding and make an opaque texture);
-// the panel then builds the texture itself from the resource's own pixels: the picture
-// scaled to the next powers of two, and a full chain of filtered mipmap levels, as a loader
-// with alpha would make it. Portable: the Windows layer only locks the levels and copies.
+// Textures from the bitmap resources the DLL carries, built by the panel itself: the picture
+// read from the resource's own pixels (every uncompressed depth), scaled to the next powers
+// of two, and a full chain of filtered mipmap levels. No texture loader library is needed,
+// and every picture keeps its alpha. Portable: the Windows layer only locks the levels and
+// copies.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,14 +19,12 @@ struct BgraPicture {
 };
 
 // The pixels of a BITMAP resource (an information header of at least 40 bytes, then the
-// colour table, then the rows) when it is an uncompressed 32-bit picture, upright. False for
-// any other depth or compression, and for a header or size that does not fit the data.
-bool ReadBitmap32(const uint8_t* data, size_t size, BgraPicture& out);
-
-// The same for an uncompressed 4-bit picture with its colour table (16 entries unless the
-// header says fewer): upright, each pixel its palette colour, opaque. Some loaders fill such
-// textures from stale memory now and then, so the panel builds them itself.
-bool ReadBitmap4(const uint8_t* data, size_t size, BgraPicture& out);
+// colour table, then the rows), upright, when it is uncompressed (BI_RGB) of 1, 4, 8, 24 or
+// 32 bits a pixel. A 32-bit picture keeps its fourth byte as alpha; every other depth is
+// opaque, a palette index beyond the colour table black. The colour table has 2^depth entries
+// unless the header says fewer. False for any other depth or compression, and for a header
+// or size that does not fit the data.
+bool ReadBitmap(const uint8_t* data, size_t size, BgraPicture& out);
 
 // The smallest power of two not below n (n >= 1).
 uint32_t NextPowerOfTwo(uint32_t n);

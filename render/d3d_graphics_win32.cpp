@@ -1,14 +1,13 @@
 // The Direct3D 9 device of the panel window: created and used only on the window thread.
 // Each drawing call of the instruments goes one to one to the device.
 #include <d3d9.h>
-#include <d3dx9tex.h>
 #include <windows.h>
 
 #include <cmath>
 #include <cstring>
 #include <new>
 
-#include "render/bitmap_alpha.h"
+#include "render/bitmap_picture.h"
 #include "render/d3d_graphics.h"
 #include "script/module.h"
 #include "support/app_rep.h"
@@ -84,7 +83,6 @@ private:
     IDirect3D9* Direct3D = nullptr;
     IDirect3DDevice9* Device = nullptr;
     D3DCOLOR ClearColour = 0xFF353540;
-    bool LoaderDropsAlpha = false;  // D3DX made a 32-bit picture without alpha
     D3DMATRIX World;
     D3DLIGHT9 Light;
 };
@@ -219,20 +217,6 @@ bool D3D9Graphics::ResetDevice() {
     return true;
 }
 
-// Formats whose texels carry an alpha the blending can use.
-bool FormatHasAlpha(D3DFORMAT format) {
-    switch (format) {
-    case D3DFMT_A8R8G8B8: case D3DFMT_A1R5G5B5: case D3DFMT_A4R4G4B4: case D3DFMT_A8R3G3B2:
-    case D3DFMT_A2B10G10R10: case D3DFMT_A8B8G8R8: case D3DFMT_A2R10G10B10:
-    case D3DFMT_A16B16G16R16: case D3DFMT_A8: case D3DFMT_A8L8: case D3DFMT_A4L4:
-    case D3DFMT_DXT2: case D3DFMT_DXT3: case D3DFMT_DXT4: case D3DFMT_DXT5:
-    case D3DFMT_A16B16G16R16F: case D3DFMT_A32B32G32R32F:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The bytes of a BITMAP resource of the module (its information header first).
 bool ResourceBitmap(HMODULE module, uint16_t resourceId, const uint8_t*& data, size_t& size) {
     HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(resourceId), MAKEINTRESOURCEA(2));
@@ -247,48 +231,22 @@ bool ResourceBitmap(HMODULE module, uint16_t resourceId, const uint8_t*& data, s
 
 GpuTexture* D3D9Graphics::CreateTextureFromResource(void* module, uint16_t resourceId) {
     if (Device == nullptr) return nullptr;
-    const HMODULE resources = static_cast<HMODULE>(module);
     const uint8_t* data = nullptr;
     size_t size = 0;
-    const bool found = ResourceBitmap(resources, resourceId, data, size);
     BgraPicture picture;
-    // Wine's D3DX now and then fills a texture of a 4-bit bitmap from stale memory (the
-    // white of every needle came out as another picture's dark corner colour in a few runs
-    // in twenty): such pictures are built from their own pixels, always.
-    if (found && ReadBitmap4(data, size, picture)) {
-        if (IDirect3DTexture9* own = CreateOwnTexture(picture))
-            return reinterpret_cast<GpuTexture*>(own);
+    if (!ResourceBitmap(static_cast<HMODULE>(module), resourceId, data, size) ||
+        !ReadBitmap(data, size, picture)) {
+        if (TheLog) TheLog->Log(1, "Texture %u: no bitmap the panel can read", resourceId);
+        return nullptr;
     }
-    const bool alphaPicture = found && ReadBitmap32(data, size, picture);
-    // Once the loader has dropped one picture's alpha it drops every one: the rest are built
-    // here at once, without loading them twice (the stop waits while the window is made).
-    if (alphaPicture && LoaderDropsAlpha) {
-        if (IDirect3DTexture9* own = CreateOwnTexture(picture))
-            return reinterpret_cast<GpuTexture*>(own);
-    }
-    IDirect3DTexture9* texture = nullptr;
-    if (FAILED(D3DXCreateTextureFromResourceA(Device, resources, MAKEINTRESOURCEA(resourceId),
-                                              &texture)))
-        texture = nullptr;
-    D3DSURFACE_DESC desc;
-    if (texture && SUCCEEDED(texture->GetLevelDesc(0, &desc)) && FormatHasAlpha(desc.Format))
-        return reinterpret_cast<GpuTexture*>(texture);
-    // A loader may take the fourth byte of a 32-bit bitmap for padding (Wine's D3DX makes
-    // such pictures X8R8G8B8): the transparent backgrounds of knobs, bezels, masks and
-    // legends would draw opaque. Such a picture is built here from its own pixels instead.
-    if (!alphaPicture) return reinterpret_cast<GpuTexture*>(texture);  // no alpha to keep
-    if (texture) LoaderDropsAlpha = true;
-    IDirect3DTexture9* withAlpha = CreateOwnTexture(picture);
-    if (withAlpha == nullptr) {
-        if (TheLog) TheLog->Log(1, "Texture %u drawn without its transparency", resourceId);
-        return reinterpret_cast<GpuTexture*>(texture);
-    }
-    if (texture) texture->Release();
-    return reinterpret_cast<GpuTexture*>(withAlpha);
+    IDirect3DTexture9* texture = CreateOwnTexture(picture);
+    if (texture == nullptr && TheLog)
+        TheLog->Log(1, "Texture %u: the device could not make it", resourceId);
+    return reinterpret_cast<GpuTexture*>(texture);
 }
 
 // An A8R8G8B8 texture of the picture, scaled to powers of two, with a full mipmap chain, in
-// the managed pool like the loader's own textures.
+// the managed pool (so that it outlives a reset of the device).
 IDirect3DTexture9* D3D9Graphics::CreateOwnTexture(const BgraPicture& picture) {
     const UINT width = NextPowerOfTwo(picture.Width), height = NextPowerOfTwo(picture.Height);
     const UINT levels = MipLevelCount(width, height);

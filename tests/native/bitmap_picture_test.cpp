@@ -1,6 +1,6 @@
-// 32-bit bitmap resources turned into textures with their alpha: reading the resource, the
-// scaling to powers of two and the mipmap chain.
-#include "render/bitmap_alpha.h"
+// Bitmap resources turned into textures by the panel itself: reading the resource at every
+// depth, the scaling to powers of two and the mipmap chain.
+#include "render/bitmap_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +31,11 @@ uint32_t Pixel(const BgraPicture& p, uint32_t x, uint32_t y) {
     return uint32_t{q[0]} | uint32_t{q[1]} << 8 | uint32_t{q[2]} << 16 | uint32_t{q[3]} << 24;
 }
 
-TEST(BitmapAlpha, ReadsUprightPixelsWithTheirAlpha) {
+TEST(BitmapPicture, ReadsUprightPixelsWithTheirAlpha) {
     // 2 x 2, stored bottom row first: the top row is red opaque, then transparent.
     const uint32_t red = 0xFFFF0000, clear = 0x00000000, green = 0x8000FF00, blue = 0xFF0000FF;
     BgraPicture picture;
-    ASSERT_TRUE(ReadBitmap32(Resource(2, 2, 32, {green, blue, red, clear}).data(), 56, picture));
+    ASSERT_TRUE(ReadBitmap(Resource(2, 2, 32, {green, blue, red, clear}).data(), 56, picture));
     EXPECT_EQ(picture.Width, 2u);
     EXPECT_EQ(picture.Height, 2u);
     EXPECT_EQ(Pixel(picture, 0, 0), red);
@@ -43,11 +43,11 @@ TEST(BitmapAlpha, ReadsUprightPixelsWithTheirAlpha) {
     EXPECT_EQ(Pixel(picture, 0, 1), green);
     EXPECT_EQ(Pixel(picture, 1, 1), blue);
     // A top-down bitmap (negative height) is already upright.
-    ASSERT_TRUE(ReadBitmap32(Resource(2, -2, 32, {green, blue, red, clear}).data(), 56, picture));
+    ASSERT_TRUE(ReadBitmap(Resource(2, -2, 32, {green, blue, red, clear}).data(), 56, picture));
     EXPECT_EQ(Pixel(picture, 0, 0), green);
 }
 
-TEST(BitmapAlpha, RefusesWhatIsNoWhole32BitPicture) {
+TEST(BitmapPicture, RefusesWhatIsNoWholeUncompressedPicture) {
     struct Case {
         const char* name;
         std::vector<uint8_t> data;
@@ -56,25 +56,69 @@ TEST(BitmapAlpha, RefusesWhatIsNoWhole32BitPicture) {
     const std::vector<uint32_t> four(4, 0xFFFFFFFF);
     std::vector<uint8_t> shortHeader = Resource(2, 2, 32, four);
     shortHeader[0] = 12;  // an old-style core header
+    std::vector<uint8_t> bigTable = Resource(2, 2, 4, four);
+    bigTable[32] = 17;  // a 4-bit picture cannot have 17 colours
     const Case cases[] = {
-        {"24-bit picture", Resource(2, 2, 24, four), 56},
+        {"16-bit picture", Resource(2, 2, 16, four), 56},
+        {"2-bit picture", Resource(2, 2, 2, four), 56},
         {"compressed", Resource(2, 2, 32, four, 3), 56},
+        {"run-length 8-bit", Resource(2, 2, 8, four, 1), 56},
         {"rows cut short", Resource(2, 2, 32, four), 55},
         {"header only", Resource(2, 2, 32, {}), 40},
         {"no width", Resource(0, 2, 32, four), 56},
         {"core header", shortHeader, 56},
         {"huge height", Resource(2, 0x7FFFFFFF, 32, four), 56},
+        {"colour table too big", bigTable, 56},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BgraPicture picture;
-        EXPECT_FALSE(ReadBitmap32(c.data.data(), c.size, picture));
+        EXPECT_FALSE(ReadBitmap(c.data.data(), c.size, picture));
     }
     BgraPicture picture;
-    EXPECT_FALSE(ReadBitmap32(nullptr, 0, picture));
+    EXPECT_FALSE(ReadBitmap(nullptr, 0, picture));
 }
 
-TEST(BitmapAlpha, FourBitPicturesAreReadThroughTheirPalette) {
+TEST(BitmapPicture, TwentyFourBitRowsArePaddedToFourBytesAndOpaque) {
+    // 3 x 2: each row 9 bytes of blue, green, red, padded to 12; the bottom row first.
+    std::vector<uint8_t> data = Resource(3, 2, 24, {});
+    for (uint8_t b : {10, 20, 30, 40, 50, 60, 70, 80, 90, 0xEE, 0xEE, 0xEE}) data.push_back(b);
+    for (uint8_t b : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0xEE, 0xEE, 0xEE}) data.push_back(b);
+    BgraPicture picture;
+    ASSERT_TRUE(ReadBitmap(data.data(), data.size(), picture));
+    ASSERT_EQ(picture.Width, 3u);
+    ASSERT_EQ(picture.Height, 2u);
+    EXPECT_EQ(Pixel(picture, 0, 0), 0xFF030201u);  // the top row is stored last
+    EXPECT_EQ(Pixel(picture, 2, 0), 0xFF090807u);
+    EXPECT_EQ(Pixel(picture, 1, 1), 0xFF3C3228u);
+    EXPECT_FALSE(ReadBitmap(data.data(), data.size() - 1, picture));  // the padding is needed
+}
+
+TEST(BitmapPicture, OneAndEightBitPicturesAreReadThroughTheirPalette) {
+    // A two-colour table (black, orange) at 1 bit: 10 pixels, the left one in the high bit.
+    std::vector<uint8_t> one = Resource(10, 1, 1, {0xFF000000, 0xFF2080F0});
+    one[32] = 2;
+    for (uint8_t b : {0xA0, 0x40, 0, 0}) one.push_back(b);  // 1010 0000 01..
+    BgraPicture picture;
+    ASSERT_TRUE(ReadBitmap(one.data(), one.size(), picture));
+    ASSERT_EQ(picture.Width, 10u);
+    const uint32_t orange = 0xFF2080F0, black = 0xFF000000;
+    const uint32_t expected[10] = {orange, black, orange, black, black,
+                                   black, black, black, black, orange};
+    for (uint32_t x = 0; x < 10; ++x) EXPECT_EQ(Pixel(picture, x, 0), expected[x]) << x;
+
+    // 8 bits with a table of three: index 2 is its colour, index 3 beyond the table black; the
+    // table's fourth byte is no alpha.
+    std::vector<uint8_t> eight = Resource(3, 1, 8, {0x00102030, 0x00405060, 0x00708090});
+    eight[32] = 3;
+    for (uint8_t b : {2, 0, 3, 0}) eight.push_back(b);
+    ASSERT_TRUE(ReadBitmap(eight.data(), eight.size(), picture));
+    EXPECT_EQ(Pixel(picture, 0, 0), 0xFF708090u);
+    EXPECT_EQ(Pixel(picture, 1, 0), 0xFF102030u);
+    EXPECT_EQ(Pixel(picture, 2, 0), 0xFF000000u);
+}
+
+TEST(BitmapPicture, FourBitPicturesAreReadThroughTheirPalette) {
     // 3 x 2 with a two-colour table (white, blue): rows of 2 bytes padded to 4, the bottom row
     // first, the left pixel in the high nibble. Index 5 lies beyond the table: black.
     std::vector<uint8_t> data(40, 0);
@@ -85,20 +129,17 @@ TEST(BitmapAlpha, FourBitPicturesAreReadThroughTheirPalette) {
     for (uint8_t b : {0x01, 0x50, 0, 0}) data.push_back(b);                 // bottom: 0 1 5
     for (uint8_t b : {0x11, 0x00, 0, 0}) data.push_back(b);                 // top: 1 1 0
     BgraPicture picture;
-    ASSERT_TRUE(ReadBitmap4(data.data(), data.size(), picture));
+    ASSERT_TRUE(ReadBitmap(data.data(), data.size(), picture));
     ASSERT_EQ(picture.Width, 3u);
     ASSERT_EQ(picture.Height, 2u);
     const uint32_t white = 0xFFFFFFFF, blue = 0xFF0000C8, black = 0xFF000000;
     const uint32_t expected[2][3] = {{blue, blue, white}, {white, blue, black}};
     for (uint32_t y = 0; y < 2; ++y)
         for (uint32_t x = 0; x < 3; ++x) EXPECT_EQ(Pixel(picture, x, y), expected[y][x]) << x << y;
-    EXPECT_FALSE(ReadBitmap4(data.data(), data.size() - 1, picture));  // a row cut short
-    EXPECT_FALSE(ReadBitmap32(data.data(), data.size(), picture));     // not 32-bit
-    data[14] = 8;
-    EXPECT_FALSE(ReadBitmap4(data.data(), data.size(), picture));      // not 4-bit
+    EXPECT_FALSE(ReadBitmap(data.data(), data.size() - 1, picture));  // a row cut short
 }
 
-TEST(BitmapAlpha, ScalingKeepsTransparencyAndTheColourBehindIt) {
+TEST(BitmapPicture, ScalingKeepsTransparencyAndTheColourBehindIt) {
     // 3 x 1: opaque white, transparent (with a black matte), opaque white. Scaled to 4 wide,
     // the ends stay opaque white, and no black bleeds into the half-transparent middle.
     BgraPicture in;
@@ -120,7 +161,7 @@ TEST(BitmapAlpha, ScalingKeepsTransparencyAndTheColourBehindIt) {
     }
 }
 
-TEST(BitmapAlpha, MipChainRunsDownToOnePixel) {
+TEST(BitmapPicture, MipChainRunsDownToOnePixel) {
     EXPECT_EQ(NextPowerOfTwo(1), 1u);
     EXPECT_EQ(NextPowerOfTwo(511), 512u);
     EXPECT_EQ(NextPowerOfTwo(512), 512u);
