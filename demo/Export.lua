@@ -2,20 +2,19 @@
 -- aircraft from the simulator's flight functions).
 --
 -- WHERE THE FILES GO
---   This script   where your simulator reads its export script: Config\Export\Export.lua
---                 under the folder the simulator runs in, or, in versions that read it from
---                 your user profile, Saved Games\DCS\Scripts\Export.lua. If you already have
---                 an Export.lua (other tools), keep it and add at its END a line that runs
---                 this file, e.g. dofile([[<that folder>\TormikadeExport.lua]]), with this file
---                 saved as TormikadeExport.lua beside it. The end matters: this script hooks in
---                 behind the handlers that are already there.
---   Tormikade.dll in .\Config\Export\ of the folder the simulator runs in (its working
---                 directory, normally the installation folder). The package.cpath lines below
---                 look there and in Saved Games\DCS\Config\Export\.
---   Brasselin.ini The module reads .\Config\Export\Brasselin.ini and writes
---                 .\Config\Export\Brasselin.log RELATIVE TO THE FOLDER THE SIMULATOR RUNS IN,
---                 whatever folder this script is in. When the panel starts, dcs.log names the
---                 folder: look for "TORMIKADE".
+--   Everything in your user profile's Saved Games\DCS\Scripts\Tormikade\ (no administrator
+--   rights needed): this script as TormikadeExport.lua, Tormikade.dll and Brasselin.ini
+--   beside it. Saved Games\DCS\Scripts\Export.lua runs this script with the line
+--       dofile(lfs.writedir() .. [[Scripts\Tormikade\TormikadeExport.lua]])
+--   at its END (the end matters: this script hooks in behind the handlers that are already
+--   there); if you have no Export.lua, the one-line Export.lua of the release does it.
+--   The script loads Tormikade.dll from its own folder first; then, for older installs, from
+--   Saved Games\DCS\Config\Export\ and .\Config\Export\ of the folder the simulator runs in.
+--   Brasselin.ini The module reads .\Config\Export\Brasselin.ini of the folder the simulator
+--                 runs in when there is one (the older install, kept as it was), else
+--                 Brasselin.ini beside Tormikade.dll, and writes Brasselin.log beside the
+--                 settings it read. When the panel starts, dcs.log names both files: look
+--                 for "TORMIKADE".
 --
 -- HOW IT HOOKS IN
 --   The five export handlers (LuaExportStart, LuaExportBeforeNextFrame,
@@ -58,7 +57,9 @@
 --   it should move more or less.
 
 if TormikadeExport then return end  -- loaded twice: the first copy already runs
-TormikadeExport = {}
+-- This script's version: the release it came with, the same as Tormikade.dll's (a pilot who
+-- updated one file and not the other is told so in dcs.log and Brasselin.log).
+TormikadeExport = { version = "0.9.0" }
 
 local CONFIG = {
   interval = 0,            -- seconds between two cycles to the panel; 0 = every frame
@@ -1393,6 +1394,33 @@ local function chained(ours, theirs, ...)
   if type(theirs) == "function" then return theirs(...) end
 end
 
+-- Where the panel reads its settings and writes its log, told in dcs.log at every start; a
+-- DLL of another version than this script, or a log that cannot be written, told once.
+local toldVersion, toldLog = false, false
+local function tellWhatLoaded(panels)
+  local settings = type(panels.settingsFile) == "string" and panels.settingsFile or nil
+  local logFile = type(panels.logFile) == "string" and panels.logFile or nil
+  if settings and logFile then
+    note("panel loaded; settings " .. settings .. ", log " .. logFile)
+  else  -- a DLL that does not tell: the older one, which uses the simulator's folder
+    local cwd = lfs and lfs.currentdir and call(lfs.currentdir) or "?"
+    note("panel loaded; Brasselin.ini and Brasselin.log in " .. tostring(cwd) .. "\\Config\\Export")
+  end
+  local version = type(panels.version) == "string" and panels.version or "unknown (an older one)"
+  if version ~= TormikadeExport.version and not toldVersion then
+    toldVersion = true
+    local text = "Export.lua: this script is version " .. TormikadeExport.version ..
+                 ", Tormikade.dll is version " .. version .. ": install both from one release"
+    note(text)
+    pcall(panels.Protocol, CONFIG.logCategory, text)
+  end
+  if panels.logWritable == false and not toldLog then
+    toldLog = true
+    note("Tormikade cannot write its log " .. tostring(logFile) .. " (no write access to that folder?): " ..
+         "the panel runs, but logs nothing and may not save a moved gauge")
+  end
+end
+
 local function start()
   P = nil
   nextCycle, nextEntities, shown = 0, 0, {}
@@ -1400,9 +1428,12 @@ local function start()
   forgetProfiles()
   resetSlots()
   if not pathAdded then
+    -- The DLL beside this script first (the install in Saved Games), then the places of the
+    -- older installs: Saved Games\DCS\Config\Export and the simulator's .\Config\Export.
     pathAdded = true
-    package.cpath = package.cpath .. ";" .. (lfs and lfs.writedir and
-                    (tostring(call(lfs.writedir) or "") .. "Config\\Export\\?.dll;") or "")
+    package.cpath = (SCRIPT_FOLDER ~= "" and SCRIPT_FOLDER .. "?.dll;" or "") .. package.cpath .. ";" ..
+                    (lfs and lfs.writedir and
+                     (tostring(call(lfs.writedir) or "") .. "Config\\Export\\?.dll;") or "")
                     .. ".\\Config\\Export\\?.dll"
   end
   package.loaded.Tormikade = nil   -- a new mission starts the module anew
@@ -1410,8 +1441,7 @@ local function start()
   if ok and type(result) ~= "table" then result = Panels end
   if ok and type(result) == "table" then
     P = result
-    local cwd = lfs and lfs.currentdir and call(lfs.currentdir) or "?"
-    note("panel loaded; Brasselin.ini and Brasselin.log in " .. tostring(cwd) .. "\\Config\\Export")
+    tellWhatLoaded(P)
     P.Protocol(CONFIG.logCategory, "Export.lua: started")
   elseif not failedOnce then
     failedOnce = true

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "script/module.h"
+#include "support/app_rep.h"
 #include "support/settings_file.h"
 
 // clang-format off
@@ -99,6 +101,9 @@ void DragTo(GaugeSlot& slot, CentredPoint p, float& anchorX, float& anchorY) {
 
 void SaveSlot(SETTINGS_FILE* settings, const GaugeSlot& slot) {
     if (!settings) return;
-    settings->WriteFormatted(slot.Name, "PosDim", "%.2f %.2f %.2f %.2f %.2f", slot.X, slot.Y,
-                             slot.Width, slot.Height, slot.Scale);
+    if (!settings->WriteFormatted(slot.Name, "PosDim", "%.2f %.2f %.2f %.2f %.2f", slot.X,
+                                  slot.Y, slot.Width, slot.Height, slot.Scale) &&
+        TheLog)
+        TheLog->Log(1, "Gauge %s moved but not saved: %s cannot be written", slot.Name,
+                    settings->FileName());
 }

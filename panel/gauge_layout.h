@@ -56,5 +56,5 @@ int HitTest(const GaugeSlot slots[GaugeSlotCount], CentredPoint p);
 // Moves the slot by the mouse's way since the anchor and moves the anchor along.
 void DragTo(GaugeSlot& slot, CentredPoint p, float& anchorX, float& anchorY);
 
-// Writes the slot's "PosDim" line into its section.
+// Writes the slot's "PosDim" line into its section; a save that fails is logged.
 void SaveSlot(SETTINGS_FILE* settings, const GaugeSlot& slot);

@@ -3,11 +3,13 @@
 #include "panel/window_platform.h"
 #include "script/lua_api.h"
 #include "script/module.h"
+#include "script/module_files.h"
 #include "support/app_rep.h"
 #include "support/settings_file.h"
 #include "support/system_platform.h"
 
 #include <new>
+#include <string>
 
 #if defined(_WIN32)
 #define TORMIKADE_EXPORT __declspec(dllexport)
@@ -29,16 +31,40 @@ bool Running() { return TheLog != nullptr || TheSettings != nullptr || ThePanel 
 // from now on (it logs through TheLog as it finds it), so none is freed any more, nor the
 // settings. A log and a settings reader a mission, and only after a hang.
 bool ThreadLeftBehind = false;
+
+// This run's settings file and log (read on the script's thread only).
+ModuleFiles Files;
+
+// The first lines of the log: the module's version and the settings file read, or why none.
+void LogWhatWasRead(const std::string& moduleFolder) {
+    if (!TheLog) return;
+    TheLog->Log(48, "Tormikade %s", TORMIKADE_VERSION_STRING);
+    if (Files.Found == ModuleFiles::Place::Nowhere) {
+        TheLog->Log(48, "No settings file: none at %s%s%s; the panel has its defaults, and a moved gauge is saved in %s",
+                    SettingsFileName, moduleFolder.empty() ? "" : " nor at ",
+                    moduleFolder.empty() ? "" : Files.Settings.c_str(), Files.Settings.c_str());
+        return;
+    }
+    const std::string why = WhyNotReadable(Files.Settings.c_str());
+    if (why.empty())
+        TheLog->Log(48, "Settings read from %s", Files.Settings.c_str());
+    else
+        TheLog->Log(48, "Settings file %s cannot be read: %s; the panel has its defaults",
+                    Files.Settings.c_str(), why.c_str());
+}
 }  // namespace
 
 void StartUp() {
     if (Running()) return;  // the script ran again in the same mission: keep what runs
     ModuleEnabled = 1;
 
-    TheLog = new (std::nothrow) AppRep(LogFileName);
+    const std::string moduleFolder = ModuleFolder();
+    Files = ChooseModuleFiles(moduleFolder, FileExists);
+    TheLog = new (std::nothrow) AppRep(Files.Log.c_str());
     if (TheLog) TheLog->SetOptions(TheLog->Options() | AppRep::kOptionClockTime);
+    LogWhatWasRead(moduleFolder);
 
-    TheSettings = new (std::nothrow) SETTINGS_FILE(SettingsFileName);
+    TheSettings = new (std::nothrow) SETTINGS_FILE(Files.Settings.c_str());
 
     int rect[4] = {0, 0, 0, 0};
     const int found = TheSettings ? TheSettings->ReadFormatted("window", "WindowRect",
@@ -96,5 +122,15 @@ extern "C" TORMIKADE_EXPORT int luaopen_Tormikade(lua_State* L) {
     StartUp();
     if (TheLog) TheLog->Log(48, "luaopen_Tormikade");
     RegisterPanelsTable(L);
+    // What the export script tells the pilot: the module's version (to compare with its own),
+    // the settings file and the log in use, and whether the log can be written.
+    lua_pushstring(L, TORMIKADE_VERSION_STRING);
+    lua_setfield(L, -2, "version");
+    lua_pushstring(L, Files.Settings.c_str());
+    lua_setfield(L, -2, "settingsFile");
+    lua_pushstring(L, Files.Log.c_str());
+    lua_setfield(L, -2, "logFile");
+    lua_pushboolean(L, TheLog && TheLog->FileUsable());
+    lua_setfield(L, -2, "logWritable");
     return 1;
 }

@@ -49,9 +49,12 @@ size_t FormatLogLine(char* buffer, uint32_t category, double seconds, uint32_t o
 }
 
 AppRep::AppRep(const char* fileName) {
-    std::snprintf(FileName_, sizeof FileName_, "%s", fileName != nullptr ? fileName : "");
+    FileName_[0] = '\0';
     for (uint32_t& entry : Suppressed_) entry = 0xFFFFFFFFu;
-    if (fileName == nullptr) return;  // a log without a file: writes nothing
+    // A log without a file, or with a name that does not fit, writes nothing (never into a
+    // file of a name cut short).
+    if (fileName == nullptr || std::strlen(fileName) >= sizeof FileName_) return;
+    std::strcpy(FileName_, fileName);
 
     const LocalDateTime now = ReadLocalDateTime();
     char header[sizeof FileName_ + 64];

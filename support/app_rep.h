@@ -1,5 +1,5 @@
 #pragma once
-// The module's log, .\Config\Export\Brasselin.log: one categorised, timestamped line per
+// The module's log, Brasselin.log beside the settings file in use: one categorised, timestamped line per
 // call, each appended by opening and closing the file, so the file can be read while the
 // simulator runs. The file is created anew at every start; when it cannot be created,
 // logging stays off for the whole run and nothing else changes.
@@ -31,12 +31,13 @@ public:
     void SetOptions(uint32_t options) { Options_ = options; }
     uint32_t Options() const { return Options_; }
     bool FileUsable() const { return FileUsable_ != 0; }
+    const char* FileName() const { return FileName_; }
     const PERF_TIMER& Clock() const { return Clock_; }
 
 private:
     PERF_TIMER Clock_;
     uint32_t Options_ = 0;
-    char FileName_[260];
+    char FileName_[1024];  // a full path in UTF-8; a longer one is no file
     uint32_t FileUsable_ = 0;
     std::mutex Lock_;
     uint32_t CategoryMask_ = 0xFFFFFFFFu;

@@ -70,10 +70,7 @@ void CutTrailingComment(char* value) {
 
 SETTINGS_FILE::SETTINGS_FILE(const char* fileName) {
     FileName_[0] = '\0';
-    if (fileName) {
-        std::strncpy(FileName_, fileName, kValueSize - 1);
-        FileName_[kValueSize - 1] = '\0';
-    }
+    if (fileName && std::strlen(fileName) < kFileNameSize) std::strcpy(FileName_, fileName);
     ReadMacros();
 }
 
@@ -206,9 +203,9 @@ int SETTINGS_FILE::ReadFormatted(const char* section, const char* key, const cha
     return fields < 0 ? 0 : fields;
 }
 
-void SETTINGS_FILE::WriteFormatted(const char* section, const char* key, const char* format,
+bool SETTINGS_FILE::WriteFormatted(const char* section, const char* key, const char* format,
                                    ...) {
-    if (!format) return;
+    if (!format) return false;
     char value[kValueSize];
     va_list args;
     va_start(args, format);
@@ -216,7 +213,7 @@ void SETTINGS_FILE::WriteFormatted(const char* section, const char* key, const c
     va_end(args);
     if (written < 0) value[0] = '\0';
     value[sizeof value - 1] = '\0';
-    ProfileWriteString(section, key, value, FileName_);
+    return ProfileWriteString(section, key, value, FileName_);
 }
 
 unsigned SETTINGS_FILE::CountRadarLines() {

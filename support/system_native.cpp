@@ -4,11 +4,15 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 int64_t ReadPerformanceCounter() {
@@ -74,4 +78,24 @@ void SleepMilliseconds(unsigned milliseconds) {
                 static_cast<long>(milliseconds % 1000) * 1000000L};
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
     }
+}
+
+std::string ModuleFolder() {
+    const char* folder = std::getenv("TORMIKADE_MODULE_FOLDER");
+    return folder != nullptr ? std::string(folder) : std::string();
+}
+
+bool FileExists(const char* fileName) {
+    struct stat info;
+    return fileName != nullptr && stat(NativePath(fileName).c_str(), &info) == 0 &&
+           !S_ISDIR(info.st_mode);
+}
+
+std::string WhyNotReadable(const char* fileName) {
+    FILE* f = std::fopen(NativePath(fileName).c_str(), "rb");
+    if (f != nullptr) {
+        std::fclose(f);
+        return std::string();
+    }
+    return std::strerror(errno);
 }

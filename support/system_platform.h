@@ -3,6 +3,7 @@
 // implements them with Win32; the native test build with POSIX.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 int64_t ReadPerformanceCounter();
 int64_t PerformanceFrequency();
@@ -18,3 +19,12 @@ bool CreateFileWith(const char* fileName, const char* data, size_t size);
 bool AppendToFile(const char* fileName, const char* data, size_t size);
 
 void SleepMilliseconds(unsigned milliseconds);
+
+// File names are UTF-8 throughout the module.
+// The folder the module's own file lies in, with its final separator; empty when it cannot
+// be told. (The native build takes the environment variable TORMIKADE_MODULE_FOLDER.)
+std::string ModuleFolder();
+// Whether a file (not a folder) of that name exists.
+bool FileExists(const char* fileName);
+// Why a file that exists cannot be opened for reading, in a few words; empty when it can.
+std::string WhyNotReadable(const char* fileName);

@@ -2,6 +2,9 @@
 #include <windows.h>
 
 #include "support/system_platform.h"
+#include "support/win32_text.h"
+
+#include <vector>
 
 int64_t ReadPerformanceCounter() {
     LARGE_INTEGER count;
@@ -33,8 +36,8 @@ static bool WriteAndClose(HANDLE file, const char* data, size_t size) {
 // without sharing still keeps the module out; a line waits a moment for it, then is lost.
 static HANDLE OpenForWriting(const char* fileName, DWORD disposition) {
     for (int attempt = 0;; ++attempt) {
-        HANDLE file = CreateFileA(fileName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file = CreateFileW(WidePath(fileName).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                  nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || attempt == 2 ||
             GetLastError() != ERROR_SHARING_VIOLATION)
             return file;
@@ -56,3 +59,47 @@ bool AppendToFile(const char* fileName, const char* data, size_t size) {
 }
 
 void SleepMilliseconds(unsigned milliseconds) { Sleep(milliseconds); }
+
+std::string ModuleFolder() {
+    HMODULE self = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCWSTR>(&ModuleFolder), &self))
+        return std::string();
+    // A long path may not fit MAX_PATH: the buffer grows until the whole name fits.
+    std::vector<wchar_t> name(MAX_PATH);
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(self, name.data(), static_cast<DWORD>(name.size()));
+        if (n == 0) return std::string();
+        if (n < name.size()) break;
+        if (name.size() >= 32768) return std::string();
+        name.resize(name.size() * 2);
+    }
+    std::wstring path(name.data());
+    const size_t slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return std::string();
+    path.resize(slash + 1);
+    return NarrowTo(path.c_str(), CP_UTF8);
+}
+
+bool FileExists(const char* fileName) {
+    const DWORD attributes = GetFileAttributesW(WidePath(fileName).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string WhyNotReadable(const char* fileName) {
+    HANDLE file = CreateFileW(WidePath(fileName).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return std::string();
+    }
+    const DWORD error = GetLastError();
+    switch (error) {
+        case ERROR_ACCESS_DENIED: return "access denied (Windows error 5)";
+        case ERROR_SHARING_VIOLATION: return "another program holds it (Windows error 32)";
+        case ERROR_FILE_NOT_FOUND: return "it is not there (Windows error 2)";
+        default: return "Windows error " + std::to_string(error);
+    }
+}

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Builds the release archive for pilots, build/release/Tormikade-<version>.zip, the version
-# taken from the file VERSION (the same number is in the DLL's version resource):
-#   Tormikade-<version>/README.txt                          the pilot's guide (docs/PILOT_README.md)
-#   Tormikade-<version>/panel.png                           a picture of the panel
+# taken from the file VERSION (the same number is in the DLL's version resource and in the
+# export script). Everything goes into the simulator's folder in the user profile, Saved
+# Games\DCS, which the pilot may write without administrator rights:
+#   Tormikade-<version>/README.txt                     the pilot's guide (docs/PILOT_README.md)
+#   Tormikade-<version>/panel.png                      a picture of the panel
 #   Tormikade-<version>/LICENSE.txt
-#   Tormikade-<version>/Saved Games/DCS/Scripts/Export.lua  the export script (demo/Export.lua)
-#   Tormikade-<version>/DCS World/Config/Export/Tormikade.dll
-#   Tormikade-<version>/DCS World/Config/Export/*.ini       every sample layout (demo/Config/Export)
-# "Saved Games/DCS" stands for the simulator's folder in the user profile (where it reads
-# Scripts\Export.lua) and "DCS World" for the folder it runs in, where the module reads
-# .\Config\Export\Brasselin.ini; the export script loads the DLL from .\Config\Export\ there.
+#   Tormikade-<version>/Saved Games/DCS/Scripts/Export.lua
+#                      for pilots who have none: one line that runs the panel's export script
+#   Tormikade-<version>/Saved Games/DCS/Scripts/Tormikade/Tormikade.dll
+#   Tormikade-<version>/Saved Games/DCS/Scripts/Tormikade/TormikadeExport.lua
+#                      the export script (demo/Export.lua); it loads the DLL from its own folder
+#   Tormikade-<version>/Saved Games/DCS/Scripts/Tormikade/*.ini
+#                      every sample layout (demo/Config/Export); the module reads Brasselin.ini
+#                      beside itself and writes its log there
 #   tools/package.sh                    builds the DLL (tools/build.sh dll) and the archive
 #   tools/package.sh dll-version DLL    prints the version resource of DLL, NAME=VALUE a line
 # Environment (folders and files relative to the top of the checkout, or absolute):
@@ -191,16 +195,25 @@ stage=$release/stage
 rm -rf "$stage"
 root=$stage/$name
 scripts="$root/Saved Games/DCS/Scripts"
-export_dir="$root/DCS World/Config/Export"
-mkdir -p "$scripts" "$export_dir"
-cp demo/Export.lua "$scripts/Export.lua"
-cp "$dll" "$export_dir/Tormikade.dll"
+panel_dir="$scripts/Tormikade"
+mkdir -p "$panel_dir"
+script_version=$(sed -n 's/^TormikadeExport = { version = "\([0-9.]*\)" }.*/\1/p' demo/Export.lua)
+if [ "$script_version" != "$version" ]; then
+  echo "package: demo/Export.lua says version '$script_version', VERSION says $version" >&2
+  exit 1
+fi
+cp demo/Export.lua "$panel_dir/TormikadeExport.lua"
+printf '%s\r\n' \
+  "-- The Tormikade cockpit panel. If you already have an Export.lua in this folder, do not" \
+  "-- replace it with this file: add the dofile line below at the END of yours." \
+  "dofile(lfs.writedir() .. [[Scripts\\Tormikade\\TormikadeExport.lua]])" >"$scripts/Export.lua"
+cp "$dll" "$panel_dir/Tormikade.dll"
 layouts=()
 for ini in demo/Config/Export/*.ini; do
-  cp "$ini" "$export_dir/"
+  cp "$ini" "$panel_dir/"
   layouts+=("$(basename "$ini")")
 done
-[ -f "$export_dir/Brasselin.ini" ] || { echo "package: demo/Config/Export/Brasselin.ini is missing" >&2; exit 1; }
+[ -f "$panel_dir/Brasselin.ini" ] || { echo "package: demo/Config/Export/Brasselin.ini is missing" >&2; exit 1; }
 cp "$shot" "$root/panel.png"
 sed 's/$/\r/' LICENSE >"$root/LICENSE.txt"
 
@@ -210,12 +223,12 @@ rows=
 for ini in "${layouts[@]}"; do
   [ "$ini" = Brasselin.ini ] && continue
   what=$(head -n 1 "demo/Config/Export/$ini" | tr -d '\r' | sed -n 's/^;.* - //p' | sed 's/\.$//')
-  rows+="| \`DCS World\\Config\\Export\\$ini\` | another layout: ${what:-copy it as Brasselin.ini} |"$'\n'
+  rows+="| \`Saved Games\\DCS\\Scripts\\Tormikade\\$ini\` | another layout: ${what:-copy it as Brasselin.ini} |"$'\n'
 done
 ROWS=$rows awk -v version="$version" '
   { gsub(/@VERSION@/, version) }
   { print }
-  /^\| `DCS World\\Config\\Export\\Brasselin\.ini` \|/ { printf "%s", ENVIRON["ROWS"] }
+  /^\| `Saved Games\\DCS\\Scripts\\Tormikade\\Brasselin\.ini` \|/ { printf "%s", ENVIRON["ROWS"] }
 ' docs/PILOT_README.md | sed 's/$/\r/' >"$root/README.txt"
 
 # The archive.

@@ -6,6 +6,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "script/lua_api.h"
 #include "script/module.h"
 #include "support/app_rep.h"
+#include "support/settings_file.h"
 #include "tests/native/temp_folder.h"
 
 extern "C" {
@@ -70,6 +74,17 @@ protected:
         return r.empty() ? NAN : r[0];
     }
 
+    // The log without its first two lines (the version and the settings file read, which
+    // StartUpTest looks at).
+    std::vector<std::string> Log() const {
+        std::vector<std::string> log = folder.LogMessages();
+        if (!log.empty() && log[0].rfind("30 Tormikade ", 0) == 0) log.erase(log.begin());
+        if (!log.empty() && (log[0].rfind("30 Settings ", 0) == 0 ||
+                             log[0].rfind("30 No settings file", 0) == 0))
+            log.erase(log.begin());
+        return log;
+    }
+
     WorkingFolder folder;
     lua_State* L = nullptr;
 };
@@ -86,7 +101,8 @@ TEST_F(PanelsTest, RegistersTheFunctionsInOrder) {
         "GetTACANmode",     "MfdTest",         "GetTACANchan",      "GetTestValue",
         "AccelStatus",      "SAI_AOAstatus",   "ClockTime",         "SetCautionPanel",
         "OwnShipPosRep",    "EntityPosRep",    "RepNbrEntityPosRep"};
-    std::string check = "local n = 0 for k, v in pairs(Panels) do n = n + 1 end return n";
+    std::string check =
+        "local n = 0 for k, v in pairs(Panels) do if type(v) == 'function' then n = n + 1 end end return n";
     EXPECT_EQ(Run(check), std::vector<double>{39});
     for (const char* name : names)
         EXPECT_EQ(Run(std::string("return type(Panels.") + name + ") == 'function' and 1 or 0"),
@@ -108,7 +124,7 @@ TEST_F(PanelsTest, DefaultsWhenNothingIsPending) {
     const std::vector<std::string> expected = {"ee Did not find Brasselin.ini",
                                                "1 In ZT4_AUX_WIN constructor",
                                                "1 After start of thread pump", "30 luaopen_Tormikade"};
-    EXPECT_EQ(folder.LogMessages(), expected);  // defaults log nothing
+    EXPECT_EQ(Log(), expected);  // defaults log nothing
 }
 
 TEST_F(PanelsTest, PendingValuesAreHandedOutOnce) {
@@ -126,7 +142,7 @@ TEST_F(PanelsTest, PendingValuesAreHandedOutOnce) {
     EXPECT_EQ(One("Panels.GetAltimeter()"), -4);
     EXPECT_EQ(One("Panels.GetTestValue()"), 77);
     EXPECT_EQ(One("Panels.GetTestValue()"), 0);
-    std::vector<std::string> log = folder.LogMessages();
+    std::vector<std::string> log = Log();
     log.erase(log.begin(), log.begin() + 4);
     const std::vector<std::string> expected = {"30 Rx new Frequency", "30 Rx new Frequency",
                                                "30 RepFreq", "30 UHFmode", "ee TurnVal: -4"};
@@ -233,7 +249,7 @@ TEST_F(PanelsTest, ProtocolLogsTheTextAsIs) {
         "Panels.Protocol(-1, 'dropped') Panels.Protocol(77) Panels.Protocol('48', 42)");
     EXPECT_EQ(NativeDebugLines.load() - linesBefore, 1);
     ThePanel->DebugDialog = nullptr;
-    std::vector<std::string> log = folder.LogMessages();
+    std::vector<std::string> log = Log();
     log.erase(log.begin(), log.begin() + 4);
     const std::vector<std::string> expected = {"ff fuel 100%s %d %n", "4d ", "30 42"};
     EXPECT_EQ(log, expected);
@@ -246,20 +262,20 @@ TEST_F(PanelsTest, ShutdownAndStartingAgain) {
         "1 After start of thread pump",  "30 luaopen_Tormikade",
         "30 EndOfApplication",           "14 Delete AUXclass",
         "1 AuxWin Thread ended normal way", "14 Delete AppRep"};
-    EXPECT_EQ(folder.LogMessages(), shutdown);
+    EXPECT_EQ(Log(), shutdown);
     // Functions that stop with the module return nothing; the others find no panel.
     EXPECT_EQ(Run("return Panels.GetTACANmode()").size(), 0u);
     EXPECT_EQ(Run("return Panels.Protocol(48, 'late')").size(), 0u);
     EXPECT_EQ(Run("return Panels.GetTestValue()"), std::vector<double>{0});
     EXPECT_EQ(Run("return Panels.EntityPosRep(1, 2, 3, 4, 5, 6, 7, 8, 'x', 10)"),
               std::vector<double>{0});
-    EXPECT_EQ(folder.LogMessages(), shutdown);
+    EXPECT_EQ(Log(), shutdown);
     // The simulator runs the export script again for the next mission.
     lua_pushcfunction(L, luaopen_Tormikade);
     lua_call(L, 0, 1);
     lua_pop(L, 1);
     EXPECT_EQ(One("Panels.GetTACANmode()"), 3);
-    EXPECT_EQ(folder.LogMessages().size(), 4u);  // a fresh log
+    EXPECT_EQ(Log().size(), 4u);  // a fresh log
 }
 
 TEST_F(PanelsTest, SecondEntryWhileRunningKeepsTheObjects) {
@@ -270,8 +286,8 @@ TEST_F(PanelsTest, SecondEntryWhileRunningKeepsTheObjects) {
     lua_pop(L, 1);
     EXPECT_EQ(ThePanel, running);
     EXPECT_EQ(One("Panels.GetTestValue()"), 5);
-    EXPECT_EQ(folder.LogMessages().back(), "30 luaopen_Tormikade");
-    EXPECT_EQ(folder.LogMessages().size(), 5u);
+    EXPECT_EQ(Log().back(), "30 luaopen_Tormikade");
+    EXPECT_EQ(Log().size(), 5u);
 }
 
 class StartUpTest : public PanelsTest {
@@ -298,7 +314,7 @@ TEST_F(StartUpTest, WindowRectFromTheSettings) {
         Start(c.settings);
         ASSERT_NE(ThePanel, nullptr);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(ThePanel->WindowRect[i], c.rect[i]) << i;
-        const std::vector<std::string> log = folder.LogMessages();
+        const std::vector<std::string> log = Log();
         EXPECT_EQ(!log.empty() && log[0] == "ee Did not find Brasselin.ini", c.complained);
         Run("Panels.EOapp()");
         lua_close(L);
@@ -337,6 +353,82 @@ TEST_F(StartUpTest, AThreadLeftBehindWritesOnlyIntoLogsThatLive) {
             _exit(lines.load() > 0 ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
+    Start();  // for the fixture's own shutdown
+}
+
+// Where the settings are read from and the log goes: the simulator's folder keeps the
+// program-folder install; without it, the folder the module was loaded from (a Saved Games
+// install, here under a user name with an umlaut), for the log also when there are no
+// settings at all. Nothing is written into the simulator's folder then.
+TEST_F(StartUpTest, SettingsAndLogBesideTheModuleWhenTheSimulatorFolderHasNone) {
+    const std::string module = folder.Path + "/Users/J\xc3\xbcrgen/Saved Games/DCS/Scripts/Tormikade/";
+    ASSERT_EQ(std::system(("mkdir -p '" + module + "'").c_str()), 0);
+    setenv("TORMIKADE_MODULE_FOLDER", module.c_str(), 1);
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    auto write = [](const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    };
+    const std::string simulator = folder.Export("Brasselin.ini");
+    struct Case {
+        const char* name;
+        bool inSimulator, besideModule;
+        int left;              // WindowRect's left edge that shows which file was read
+        bool logInSimulator;
+        std::string settings;  // the settings file in use
+        std::string second;    // the log's second message
+    };
+    const Case cases[] = {
+        {"both: the program-folder install is kept", true, true, 1920, true,
+         ".\\Config\\Export\\Brasselin.ini", "30 Settings read from .\\Config\\Export\\Brasselin.ini"},
+        {"beside the module only", false, true, 10, false, module + "Brasselin.ini",
+         "30 Settings read from " + module + "Brasselin.ini"},
+        {"none at all", false, false, 100, false, module + "Brasselin.ini",
+         "30 No settings file: none at .\\Config\\Export\\Brasselin.ini nor at " + module +
+             "Brasselin.ini; the panel has its defaults, and a moved gauge is saved in " + module +
+             "Brasselin.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::system(("rm -f '" + module + "'Brasselin.* '" + folder.Export("") + "'Brasselin.*").c_str());
+        if (c.inSimulator) write(simulator, "[window]\r\nWindowRect=1920 0 1280 1024\r\n");
+        if (c.besideModule) write(module + "Brasselin.ini", "[window]\r\nWindowRect=10 20 640 480\r\n");
+        Start();
+        ASSERT_NE(ThePanel, nullptr);
+        EXPECT_EQ(ThePanel->WindowRect[0], c.left);
+        ASSERT_NE(TheSettings, nullptr);
+        EXPECT_EQ(std::string(TheSettings->FileName()), c.settings);  // where a moved gauge goes
+        const std::string log = read(c.logInSimulator ? folder.Export("Brasselin.log") : module + "Brasselin.log");
+        const std::vector<std::string> lines = WorkingFolder::MessagesOf(log);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "30 Tormikade " TORMIKADE_VERSION_STRING);
+        EXPECT_EQ(lines[1], c.second);
+        Run("assert(Panels.version == '" TORMIKADE_VERSION_STRING "') assert(Panels.logWritable == true)"
+            "assert(Panels.settingsFile == [[" + c.settings + "]])"
+            "assert(Panels.logFile == [[" + (c.logInSimulator ? std::string(".\\Config\\Export\\Brasselin.log") : module + "Brasselin.log") + "]])");
+        Run("Panels.EOapp()");
+        lua_close(L);
+        if (!c.logInSimulator) {
+            EXPECT_FALSE(std::ifstream(folder.Export("Brasselin.log")).good()) << "a log in the simulator's folder";
+            EXPECT_FALSE(std::ifstream(simulator).good()) << "settings written in the simulator's folder";
+        } else {
+            EXPECT_FALSE(std::ifstream(module + "Brasselin.log").good()) << "a log beside the module";
+        }
+    }
+    // A log that cannot be made (its name taken by a folder): the panel runs without it and
+    // says so to the script.
+    std::system(("rm -f '" + module + "'Brasselin.*; mkdir '" + module + "Brasselin.log'").c_str());
+    Start();
+    EXPECT_NE(ThePanel, nullptr);
+    EXPECT_EQ(One("Panels.GetTACANmode()"), 3);
+    Run("assert(Panels.logWritable == false)");
+    Run("Panels.EOapp()");
+    lua_close(L);
+    unsetenv("TORMIKADE_MODULE_FOLDER");
     Start();  // for the fixture's own shutdown
 }
 

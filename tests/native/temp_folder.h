@@ -35,9 +35,10 @@ public:
         return s.str();
     }
     // The log's lines after its two header lines, each as "category message".
-    std::vector<std::string> LogMessages() const {
+    std::vector<std::string> LogMessages() const { return MessagesOf(Read("Brasselin.log")); }
+    // The same of a log's text.
+    static std::vector<std::string> MessagesOf(const std::string& text) {
         std::vector<std::string> lines;
-        const std::string text = Read("Brasselin.log");
         size_t start = 0;
         int number = 0;
         while (start < text.size()) {

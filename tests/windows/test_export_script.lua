@@ -420,6 +420,35 @@ T.case("without Tormikade.dll the other tools work and one line is logged", func
   package.cpath = CPATH
 end)
 
+T.case("a DLL of another version, or one that cannot write its log, is told once in dcs.log", function()
+  T.eq(Sim.VERSION, T.VERSION, "the stand-in's version")
+  local sim = Sim.new{ script = SCRIPT, panels = "record" }
+  rawset(sim.rec.panels, "version", "0.8.0")
+  rawset(sim.rec.panels, "logWritable", false)
+  for _ = 1, 2 do  -- two missions: told once
+    sim:start()
+    sim:frame()
+    sim:stop()
+  end
+  local said = table.concat(sim.logLines, " | ")
+  local versions, logs, loaded = 0, 0, 0
+  for _, line in ipairs(sim.logLines) do
+    if line:find("this script is version " .. T.VERSION .. ", Tormikade.dll is version 0.8.0", 1, true) then versions = versions + 1 end
+    if line:find("cannot write its log C:\\Users\\pilot\\", 1, true) then logs = logs + 1 end
+    if line:find("panel loaded; settings C:\\Users\\pilot\\Saved Games\\DCS\\Scripts\\Tormikade\\Brasselin.ini, log ", 1, true) then
+      loaded = loaded + 1
+    end
+  end
+  T.eq(versions, 1, "lines on the versions (" .. said .. ")")
+  T.eq(logs, 1, "lines on the log (" .. said .. ")")
+  T.eq(loaded, 2, "lines naming the files, one a mission (" .. said .. ")")
+  local logged = 0
+  for _, text in ipairs(sim.rec.protocol) do
+    if text:find("Tormikade.dll is version 0.8.0", 1, true) then logged = logged + 1 end
+  end
+  T.eq(logged, 1, "the versions in Brasselin.log")
+end)
+
 T.case("without other tools the script installs working handlers of its own", function()
   local sim = Sim.new{ script = SCRIPT, panels = "record" }
   sim:start()

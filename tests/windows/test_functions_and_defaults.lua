@@ -3,20 +3,28 @@ local T = dofile("check.lua")
 
 local panels = T.load()
 
-T.case("Panels holds the 39 functions and require returns it", function()
+T.case("Panels holds the 39 functions and what the script tells the pilot, and require returns it", function()
   T.eq(type(Panels), "table", "global Panels")
   T.check(rawequal(panels, Panels), "require returned another table than the global Panels")
   local wanted = {}
   for _, name in ipairs(T.NAMES) do
-    wanted[name] = true
+    wanted[name] = "function"
     T.eq(type(Panels[name]), "function", "Panels." .. name)
   end
+  -- the module's version, the settings file and the log in use, whether the log is written
+  local fields = { version = "string", settingsFile = "string", logFile = "string", logWritable = "boolean" }
+  for name, kind in pairs(fields) do wanted[name] = kind end
   local count = 0
   for key, value in pairs(Panels) do
     count = count + 1
-    T.check(wanted[key], "unexpected entry Panels." .. tostring(key) .. " (" .. type(value) .. ")")
+    T.check(wanted[key] == type(value), "unexpected entry Panels." .. tostring(key) .. " (" .. type(value) .. ")")
   end
-  T.eq(count, 39, "entries in Panels")
+  T.eq(count, 39 + 4, "entries in Panels")
+  T.eq(Panels.version, T.VERSION, "Panels.version (the file VERSION)")
+  T.eq(Panels.logWritable, true, "Panels.logWritable")
+  -- no settings file in this folder: they would go beside the module, and so does the log
+  T.check(Panels.settingsFile:match("^%a:\\.*\\Brasselin%.ini$"), "Panels.settingsFile " .. Panels.settingsFile)
+  T.eq(Panels.logFile, (Panels.settingsFile:gsub("ini$", "log")), "Panels.logFile")
 end)
 
 -- name, default result

@@ -14,6 +14,15 @@
 local Sim = {}
 Sim.__index = Sim
 
+-- The module's version, from the checkout's file VERSION (three folders above this file).
+do
+  local source = debug.getinfo(1, "S").source
+  local folder = source:match("^@(.*[\\/])") or ""
+  local f = io.open(folder .. "..\\..\\..\\VERSION", "rb")
+  Sim.VERSION = f and f:read("*a"):match("^%s*(%d+%.%d+%.%d+)") or "0.0.0"
+  if f then f:close() end
+end
+
 local HANDLERS = { "LuaExportStart", "LuaExportBeforeNextFrame", "LuaExportAfterNextFrame",
                    "LuaExportStop", "LuaExportActivityNextEvent" }
 
@@ -64,6 +73,11 @@ local function recorder()
       end
     end
   end })
+  -- what the module tells the script, as the DLL of this checkout does
+  rawset(panels, "version", Sim.VERSION)
+  rawset(panels, "settingsFile", "C:\\Users\\pilot\\Saved Games\\DCS\\Scripts\\Tormikade\\Brasselin.ini")
+  rawset(panels, "logFile", "C:\\Users\\pilot\\Saved Games\\DCS\\Scripts\\Tormikade\\Brasselin.log")
+  rawset(panels, "logWritable", true)
   r.panels = panels
   return r
 end

@@ -10,8 +10,15 @@
 --   T.top()                the checkout, as a path from the working folder
 local T = {}
 
-T.LOG = "Config\\Export\\Brasselin.log"
 T.INI = "Config\\Export\\Brasselin.ini"
+-- The log: beside the settings file, Config\Export\Brasselin.log when the simulator's folder
+-- (here the working folder) has one at the start, else beside the module (here the working
+-- folder too, where the scripts load it from). T.load() sets it for the start it makes.
+T.LOG_WITH_SETTINGS = "Config\\Export\\Brasselin.log"
+T.LOG_BESIDE_MODULE = "Brasselin.log"  -- with the module in the working folder
+T.LOG = T.LOG_WITH_SETTINGS
+-- The module's version (the file VERSION of the checkout), the first line it logs.
+T.VERSION = nil
 
 -- Every function the module registers in Panels.
 T.NAMES = {
@@ -150,6 +157,19 @@ function T.read_file(path)
   return text
 end
 
+function T.file_exists(path)
+  local f = io.open(path, "rb")
+  if f then f:close() end
+  return f ~= nil
+end
+
+-- The module's version from the checkout's file VERSION.
+do
+  local ok, top = pcall(T.top)
+  local text = ok and T.read_file(top .. "VERSION")
+  T.VERSION = text and text:match("^%s*(%d+%.%d+%.%d+)") or nil
+end
+
 -- Writes the settings file (lines joined with CR LF); nil removes it.
 function T.write_ini(lines)
   os.remove(T.INI)
@@ -158,9 +178,21 @@ end
 
 package.cpath = ".\\?.dll;" .. package.cpath
 
+-- Where the log of a start made now goes: beside the settings in the simulator's folder, or
+-- beside the module that require finds first.
+function T.log_for_start()
+  if T.file_exists(T.INI) then return T.LOG_WITH_SETTINGS end
+  for pattern in package.cpath:gmatch("[^;]+") do
+    local dll = pattern:gsub("%?", "Tormikade")
+    if T.file_exists(dll) then return (dll:gsub("Tormikade%.dll$", "Brasselin.log")) end
+  end
+  return T.LOG_BESIDE_MODULE
+end
+
 -- Loads the module anew: Lua calls the module entry again even when the DLL is loaded.
 function T.load()
   package.loaded.Tormikade = nil
+  T.LOG = T.log_for_start()
   return require("Tormikade")
 end
 
@@ -180,8 +212,13 @@ local function parse_entry(line)
 end
 
 local function header_problem(first, second)
-  if second ~= ".\\Config\\Export\\Brasselin.log" then
-    return "second header line is " .. show(second)
+  -- The log's name as the module opened it: the simulator's folder's relative name (with the
+  -- settings there), or the full name of the log beside the module (which may be that folder
+  -- too, when the module was loaded from it).
+  local expected = T.LOG == T.LOG_WITH_SETTINGS and second == ".\\Config\\Export\\Brasselin.log" or
+                   (second or ""):match("^%a:\\.*\\Brasselin%.log$")
+  if not expected then
+    return "second header line is " .. show(second) .. " for the log " .. T.LOG
   end
   local Y, M, D, h, m, s = (first or ""):match("^(%d%d%d%d) (%d%d?) (%d%d?)   (%d%d):(%d%d):(%d%d)%.%d%d%d$")
   if not Y then return "first header line is " .. show(first) end
@@ -212,7 +249,25 @@ function T.read_log()
   log.header = { lines[1], lines[2] }
   local problem = header_problem(lines[1], lines[2])
   T.check(not problem, problem)
-  for i = 3, #lines do
+  -- The first two lines say which module and which settings file: kept apart in log.first,
+  -- so that the cases look at what follows.
+  log.first = {}
+  local from = 3
+  local version = lines[3] and parse_entry(lines[3])
+  if version and version.cat == 0x30 and version.msg:match("^Tormikade ") then
+    log.first[1], from = version, 4
+    T.check(not T.VERSION or version.msg == "Tormikade " .. T.VERSION,
+            "first line " .. show(version.msg) .. ", expected Tormikade " .. tostring(T.VERSION))
+    local settings = lines[4] and parse_entry(lines[4])
+    if settings and settings.cat == 0x30 and (settings.msg:match("^Settings ") or settings.msg:match("^No settings file")) then
+      log.first[2], from = settings, 5
+    else
+      T.check(false, "no line on the settings file after " .. show(version.msg))
+    end
+  else
+    T.check(#lines < 3, "the log does not begin with the module's version: " .. show(lines[3]))
+  end
+  for i = from, #lines do
     local entry = parse_entry(lines[i])
     if T.check(entry and not lines[i]:find("[\r\n]"), "malformed log line " .. i .. ": " .. show(lines[i])) then
       log.entries[#log.entries + 1] = entry
@@ -229,6 +284,13 @@ function T.entries()
   for line in raw:gmatch("(.-)\r\n") do
     local hex, msg = line:match("^ *(%x+) %[%d%d:%d%d:%d%d%.%d%d%d%]   (.*)$")
     if hex then list[#list + 1] = { cat = tonumber(hex, 16), msg = msg } end
+  end
+  -- without the first two lines, as in T.read_log
+  if list[1] and list[1].cat == 0x30 and list[1].msg:match("^Tormikade ") then
+    table.remove(list, 1)
+    if list[1] and list[1].cat == 0x30 and (list[1].msg:match("^Settings ") or list[1].msg:match("^No settings file")) then
+      table.remove(list, 1)
+    end
   end
   return list
 end
