@@ -1,61 +1,63 @@
-// Loading a library of the board maker's kit by full path only.
+// Loading a library of the board maker's kit by full path only. The folders are taken and
+// the library loaded by the wide Win32 calls, so that a folder of any name works (a user
+// folder such as C:\Users\Jürgen, or one in another script).
 #include "boards/kit_loader_win32.h"
 
-#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/win32_text.h"
 
 namespace {
 
-// The folder part of a module's file name, with its final backslash; false when the name
-// was cut short or has no folder.
-bool FolderOfModule(HMODULE module, char* folder, DWORD size) {
-    const DWORD n = GetModuleFileNameA(module, folder, size);
-    if (n == 0 || n >= size) return false;
-    char* slash = nullptr;
-    for (char* p = folder; *p != '\0'; ++p) {
-        if (*p == '\\' || *p == '/') slash = p;
+// The folder part of a module's file name, with its final backslash; empty when the name
+// cannot be had or has no folder.
+std::wstring FolderOfModule(HMODULE module) {
+    std::vector<wchar_t> name(MAX_PATH);
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(module, name.data(), static_cast<DWORD>(name.size()));
+        if (n == 0) return std::wstring();
+        if (n < name.size()) break;
+        if (name.size() >= 32768) return std::wstring();
+        name.resize(name.size() * 2);
     }
-    if (slash == nullptr) return false;
-    slash[1] = '\0';
-    return true;
+    std::wstring folder(name.data());
+    const size_t slash = folder.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return std::wstring();
+    folder.resize(slash + 1);
+    return folder;
 }
 
 // Loads the library from `folder` (ending in a backslash) by its full path. Its own
 // dependencies come from its folder and the system folder only; where the loader does not
 // know these flags, from the places a full-path load searches.
-HMODULE LoadFrom(const char* folder, const char* name) {
-    char path[MAX_PATH * 2];
-    const int n = std::snprintf(path, sizeof path, "%s%s", folder, name);
-    if (n <= 0 || static_cast<size_t>(n) >= sizeof path) return nullptr;
-    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return nullptr;
-    HMODULE module =
-        LoadLibraryExA(path, nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+HMODULE LoadFrom(const std::wstring& folder, const char* name) {
+    if (folder.empty()) return nullptr;
+    const std::wstring path = folder + WideFrom(name, CP_ACP);
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return nullptr;
+    HMODULE module = LoadLibraryExW(path.c_str(), nullptr,
+                                    LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (module == nullptr && GetLastError() == ERROR_INVALID_PARAMETER)
-        module = LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     return module;
 }
 
 HMODULE ThisModule() {
     HMODULE self = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&ThisModule), &self);
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&ThisModule), &self);
     return self;
 }
 
 }  // namespace
 
 HMODULE LoadKitLibrary(const char* name) {
-    char folder[MAX_PATH * 2];
-    HMODULE self = ThisModule();
-    if (self != nullptr && FolderOfModule(self, folder, sizeof folder)) {
-        if (HMODULE m = LoadFrom(folder, name)) return m;
+    if (HMODULE self = ThisModule()) {
+        if (HMODULE m = LoadFrom(FolderOfModule(self), name)) return m;
     }
-    if (FolderOfModule(nullptr, folder, sizeof folder)) {  // the host program's folder
-        if (HMODULE m = LoadFrom(folder, name)) return m;
-    }
-    const UINT n = GetSystemDirectoryA(folder, MAX_PATH);
+    if (HMODULE m = LoadFrom(FolderOfModule(nullptr), name)) return m;  // the host program's folder
+    wchar_t system[MAX_PATH + 1];
+    const UINT n = GetSystemDirectoryW(system, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return nullptr;
-    folder[n] = '\\';
-    folder[n + 1] = '\0';
-    return LoadFrom(folder, name);
+    return LoadFrom(std::wstring(system, n) + L"\\", name);
 }
-

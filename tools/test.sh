@@ -25,10 +25,11 @@ tools/fuzz.sh all 8 || status=1
 
 echo "== Windows tier"
 tools/build.sh dll || exit 1
-# The DLL may need nothing but system DLLs, the host's lua.dll and Direct3D 9.
+# The DLL may need nothing but what every Windows has (Direct3D 9 among it) and the host's
+# lua.dll: no DirectX end-user runtime.
 imports=$(x86_64-w64-mingw32-objdump -p build/win/Tormikade.dll | sed -n 's/^\s*DLL Name: //p')
 echo "Tormikade.dll imports:" $imports
-unexpected=$(echo "$imports" | grep -viE '^(kernel32|user32|gdi32|msvcrt|advapi32|lua|d3d9|d3dx9_43)\.dll$' || true)
+unexpected=$(echo "$imports" | grep -viE '^(kernel32|user32|gdi32|msvcrt|advapi32|lua|d3d9)\.dll$' || true)
 if [ -n "$unexpected" ]; then echo "FAIL unexpected imports: $unexpected"; status=1; fi
 bash tests/windows/run.sh || status=1
 

@@ -4,7 +4,9 @@
 #  - held at the start: the module starts without a log (none of its lines are written, also
 #    once the file is free again) and the panel works; the next start has its log again;
 #  - held while the module runs: the lines of that time are lost, the script's calls return
-#    at once, and the lines after are written whole.
+#    at once, and the lines after are written whole;
+#  - the settings beside the module held at the start: the panel starts with its defaults,
+#    and the log beside the module says why.
 # Run by run.sh (tests/windows/run.sh faults_log_locked) in a fresh working folder holding
 # Tormikade.dll, check.lua and Config\Export\, on its display and Wine prefix.
 # Prints "PASS name" / "FAIL name: details" and ends with "DONE".
@@ -41,9 +43,9 @@ C
 x86_64-w64-mingw32-gcc -O2 -s -o holdlog.exe holdlog.c || { echo "FAIL setup: holdlog.c does not build"; exit 1; }
 
 holder=
-hold() {
+hold() { # [FILE]: the log unless another file is named
   rm -f release holder.txt
-  wine holdlog.exe 'Config\Export\Brasselin.log' >holder.txt 2>/dev/null &
+  wine holdlog.exe "${1:-Config\Export\Brasselin.log}" >holder.txt 2>/dev/null &
   holder=$!
   poll 10 grep -q held holder.txt
 }
@@ -69,6 +71,7 @@ if hold; then
   ctl wait-window $window_ms >/dev/null || fail "no panel window"
   step "
 T.returns('GetTACANmode', { 3 }, Panels.GetTACANmode)
+T.eq(Panels.logWritable, false, 'Panels.logWritable (the export script tells the pilot)')
 local t = os.clock()
 for i = 1, 100 do Panels.Protocol(48, 'no log ' .. i) end
 T.check(os.clock() - t < 1, string.format('100 Protocol calls took %.2f s', os.clock() - t))"
@@ -113,6 +116,29 @@ T.log_is(added, { { 0x30, 'after the file is free' } }, 'log after the release',
   tr -d '\r' <"$log" | grep -q 'viewer' && fail "the viewer's line in the log"
 else
   fail "the helper could not hold the log: $(cat holder.txt)"
+fi
+end_case
+
+begin "settings beside the module held by another program: defaults, and the log says why"
+rm -f Config/Export/Brasselin.ini
+printf '[window]\r\nWindowRect=120 120 640 480\r\n' >Brasselin.ini
+if hold 'Brasselin.ini'; then
+  step "
+Panels.EOapp()
+T.load()
+T.check(T.LOG ~= T.LOG_WITH_SETTINGS, 'the log is ' .. T.LOG)
+T.check(H.wait_line(1, 'Leaving ZT4_AUX_WIN WM_CREATE', 1, H.WINDOW_S), 'no window')
+local log = T.read_log()
+if log then
+  local second = log.first[2] and log.first[2].msg or ''
+  T.check(second:match('^Settings file %a:\\\\.*\\\\Brasselin%.ini cannot be read: another program holds it %(Windows error 32%); the panel has its defaults$'),
+          'second line ' .. second)
+  T.log_is(log.entries, T.start_lines(false), 'start')
+end"
+  ctl wait-window $window_ms >/dev/null || fail "no panel window"
+  release
+else
+  fail "the helper could not hold the settings: $(cat holder.txt)"
 fi
 end_case
 
