@@ -64,6 +64,8 @@ TormikadeExport = { version = "0.9.0" }
 local CONFIG = {
   interval = 0,            -- seconds between two cycles to the panel; 0 = every frame
   entityInterval = 1,      -- seconds between two reports of the other objects (0 = off)
+  scanPerFrame = 100,      -- objects of the lists looked at a frame while a report is made
+  sendsPerFrame = 16,      -- object reports sent to the panel a frame
   entityRange = 100000,    -- metres: objects farther away are not reported
   maxSlots = 255,          -- report slots for other objects (the panel has 1 .. 255)
   weapons = true,          -- report weapons in flight (LoGetWorldObjects("ballistic"))
@@ -962,29 +964,50 @@ end
 -- object keeps its report slot for as long as it is reported; a slot whose object has gone
 -- is cleared (a report with id 0, which the panel does not draw) and given to the next new
 -- object. Slot 0 is the own aircraft. The count sent covers the highest slot in use.
+--
+-- The lists are read once an interval (what that costs is the simulator's), and the work on
+-- them is spread over the frames after: at most CONFIG.scanPerFrame objects looked at and
+-- CONFIG.sendsPerFrame reports sent a frame, so that a mission with thousands of units
+-- costs no frame more than a few hundred objects do. No table is made per object: the
+-- objects with a slot keep theirs, and a new one waits for a free slot in a bounded pool,
+-- the nearest first (a heap as big as there are free slots, never a sort of everything).
 
 local slotOf = {}        -- object id -> slot
 local idIn = {}          -- slot -> object id
 local lowestFree = 1     -- no free slot below this
 local highest = 0        -- highest slot in use
-local inRange = {}       -- scratch tables of one report
-local fresh = {}
-local seenIds = {}
+local slotWeapon = {}    -- slot -> true when its object is a weapon
+-- What the scan found of each slot's object (reused from report to report).
+local seenIn, objectIn, latIn, lonIn = {}, {}, {}, {}
+local round = 0          -- the report under way; seenIn[slot] == round: seen in it
+
+-- A report under way: its phase, the lists read, where the scan stands.
+local work = { phase = "idle" }
+-- New objects in range waiting for a slot: a max-heap by distance (the farthest on top),
+-- at most as big as the free slots. Records are reused.
+local pool = {}
+local heap = { n = 0, limit = 0 }
+local heapWeapons = { n = 0, limit = 0 }
 
 local function resetSlots()
-  slotOf, idIn, lowestFree, highest = {}, {}, 1, 0
+  slotOf, idIn, lowestFree, highest, slotWeapon = {}, {}, 1, 0, {}
+  seenIn, objectIn, latIn, lonIn = {}, {}, {}, {}
+  work.phase, work.units, work.weapons = "idle", nil, nil
+  for i = 1, heap.n do pool[#pool + 1] = heap[i]; heap[i] = nil end
+  for i = 1, heapWeapons.n do pool[#pool + 1] = heapWeapons[i]; heapWeapons[i] = nil end
+  heap.n, heapWeapons.n = 0, 0
 end
 
 local function freeSlot(slot)
   slotOf[idIn[slot]] = nil
-  idIn[slot] = nil
+  idIn[slot], slotWeapon[slot], objectIn[slot] = nil, nil, nil
   if slot < lowestFree then lowestFree = slot end
 end
 
-local function takeSlot(id)
+local function takeSlot(id, weapon)
   for s = lowestFree, CONFIG.maxSlots do
     if idIn[s] == nil then
-      idIn[s], slotOf[id] = id, s
+      idIn[s], slotOf[id], slotWeapon[s] = id, s, weapon or nil
       lowestFree = s + 1
       if s > highest then highest = s end
       return s
@@ -992,83 +1015,173 @@ local function takeSlot(id)
   end
 end
 
-local function byDistance(a, b)
-  if a.d ~= b.d then return a.d < b.d end
-  return a.id < b.id
+-- Farther first: by distance, then by id, so that the choice does not hang on list order.
+local function farther(a, b)
+  if a.d ~= b.d then return a.d > b.d end
+  return a.id > b.id
+end
+local function siftUp(h, i)
+  while i > 1 do
+    local up = floor(i / 2)
+    if not farther(h[i], h[up]) then return end
+    h[i], h[up] = h[up], h[i]
+    i = up
+  end
+end
+local function siftDown(h, i)
+  while true do
+    local l, r, top = 2 * i, 2 * i + 1, i
+    if l <= h.n and farther(h[l], h[top]) then top = l end
+    if r <= h.n and farther(h[r], h[top]) then top = r end
+    if top == i then return end
+    h[i], h[top] = h[top], h[i]
+    i = top
+  end
+end
+-- Offers a new object to its heap: kept while there is room, or in place of the farthest.
+local function offer(h, id, o, lat, lon, d2)
+  if h.limit <= 0 then return end
+  if h.n < h.limit then
+    local e = table.remove(pool) or {}
+    e.id, e.o, e.lat, e.lon, e.d = id, o, lat, lon, d2
+    h.n = h.n + 1
+    h[h.n] = e
+    siftUp(h, h.n)
+  else
+    local top = h[1]
+    if d2 < top.d or (d2 == top.d and id < top.id) then
+      top.id, top.o, top.lat, top.lon, top.d = id, o, lat, lon, d2
+      siftDown(h, 1)
+    end
+  end
+end
+local HEAPS = { heap, heapWeapons }
+
+-- Starts a report: reads the lists and sets the scan up. Nothing when one is still under
+-- way (it finishes first) or the own position is not known.
+local function beginReport(t)
+  if work.phase ~= "idle" then return end
+  local me, lat0, lon0 = ownPosition()
+  if not me then return end
+  work.t, work.lat0, work.lon0 = t, lat0, lon0
+  work.kx = 111320 * cos(lat0 * pi / 180)
+  work.selfId = finite(call(LoGetPlayerPlaneId))
+  work.units, work.weapons = nil, nil
+  -- In multiplayer the server may forbid the export of other objects: then the tactical
+  -- display shows the own aircraft only.
+  if call(LoIsObjectExportAllowed) ~= false then
+    local units = call(LoGetWorldObjects)
+    work.units = type(units) == "table" and units or nil
+    if CONFIG.weapons then
+      local weapons = call(LoGetWorldObjects, "ballistic")
+      work.weapons = type(weapons) == "table" and weapons or nil
+    end
+  end
+  round = round + 1
+  -- Room for new objects: the slots free now (those freed by this report go to new objects
+  -- in the next one); maxWeapons of the slots are kept for weapons.
+  local units, weapons = 0, 0
+  for s in pairs(idIn) do
+    if slotWeapon[s] then weapons = weapons + 1 else units = units + 1 end
+  end
+  local unitSlots = CONFIG.weapons and CONFIG.maxSlots - CONFIG.maxWeapons or CONFIG.maxSlots
+  heap.limit = unitSlots - units
+  heapWeapons.limit = CONFIG.weapons and CONFIG.maxWeapons - weapons or 0
+  work.list, work.key, work.weapon = work.units, nil, false
+  work.phase = "scan"
 end
 
--- Adds the objects of one list that lie within range: those with a slot to inRange, new
--- ones to fresh (at most limit of them).
-local function collect(objects, selfId, lat0, lon0, weapon)
-  if type(objects) ~= "table" then return end
-  local kx = 111320 * cos(lat0 * pi / 180)
+-- Looks at up to n objects of the lists; true when both are done.
+local function scan(n)
   local range2 = CONFIG.entityRange * CONFIG.entityRange
-  for id, o in pairs(objects) do
-    local lla = type(o) == "table" and o.LatLongAlt
-    id = finite(id)
-    if id and id ~= selfId and not seenIds[id] and type(lla) == "table" then
-      local lat, lon = finite(lla.Lat), finite(lla.Long)
-      if lat and lon then
-        local dx, dy = (lon - lon0) * kx, (lat - lat0) * 110574
-        local d2 = dx * dx + dy * dy
-        if d2 <= range2 then
-          seenIds[id] = true
-          local e = { id = id, o = o, lat = lat, lon = lon, d = d2, weapon = weapon }
-          if slotOf[id] then inRange[#inRange + 1] = e else fresh[#fresh + 1] = e end
+  local lat0, lon0, kx, selfId = work.lat0, work.lon0, work.kx, work.selfId
+  while n > 0 do
+    local list = work.list
+    if not list then
+      if work.weapon or not work.weapons then return true end
+      work.list, work.key, work.weapon = work.weapons, nil, true
+      list = work.list
+    end
+    local ok, id, o = pcall(next, list, work.key)
+    if not ok or id == nil then
+      work.list = nil  -- this list is done (or was changed under us: what was seen counts)
+    else
+      work.key = id
+      n = n - 1
+      local lla = type(o) == "table" and o.LatLongAlt
+      local key = finite(id)
+      if key and key ~= selfId and type(lla) == "table" then
+        local lat, lon = finite(lla.Lat), finite(lla.Long)
+        if lat and lon then
+          local dx, dy = (lon - lon0) * kx, (lat - lat0) * 110574
+          local d2 = dx * dx + dy * dy
+          if d2 <= range2 then
+            local slot = slotOf[key]
+            if slot then
+              if seenIn[slot] ~= round then  -- an object in both lists counts once
+                seenIn[slot], objectIn[slot], latIn[slot], lonIn[slot] = round, o, lat, lon
+              end
+            else
+              offer(work.weapon and heapWeapons or heap, key, o, lat, lon, d2)
+            end
+          end
         end
       end
     end
   end
+  return false
 end
 
-local function reportEntities(t)
-  local me, lat0, lon0 = ownPosition()
-  if not me then return end
-  local selfId = finite(call(LoGetPlayerPlaneId))
-  for k in pairs(seenIds) do seenIds[k] = nil end
-  for i = #inRange, 1, -1 do inRange[i] = nil end
-  for i = #fresh, 1, -1 do fresh[i] = nil end
-
-  -- In multiplayer the server may forbid the export of other objects: then the tactical
-  -- display shows the own aircraft only.
-  if call(LoIsObjectExportAllowed) ~= false then
-    collect(call(LoGetWorldObjects), selfId, lat0, lon0, false)
-    if CONFIG.weapons then
-      collect(call(LoGetWorldObjects, "ballistic"), selfId, lat0, lon0, true)
+-- One frame's share of the report under way.
+local function reportStep()
+  if work.phase == "idle" or not P then return end
+  if work.phase == "scan" then
+    if not scan(CONFIG.scanPerFrame) then return end
+    -- The new objects take their slots, nearest or not (each heap holds no more than fit).
+    for _, h in ipairs(HEAPS) do
+      for i = 1, h.n do
+        local e = h[i]
+        if not slotOf[e.id] then
+          local slot = takeSlot(e.id, h == heapWeapons)
+          if slot then seenIn[slot], objectIn[slot], latIn[slot], lonIn[slot] = round, e.o, e.lat, e.lon end
+        end
+        e.o = nil
+        pool[#pool + 1] = e
+        h[i] = nil
+      end
+      h.n = 0
+    end
+    work.phase, work.slot = "send", 0
+    return
+  end
+  -- Objects gone (or out of range) give their slot back and the panel forgets them; the
+  -- others are reported. A slice of the slots a frame.
+  local sends, t = CONFIG.sendsPerFrame, work.t
+  local slot = work.slot
+  while sends > 0 and slot < CONFIG.maxSlots do
+    slot = slot + 1
+    local id = idIn[slot]
+    if id then
+      sends = sends - 1
+      if seenIn[slot] == round then
+        local o = objectIn[slot]
+        local lla = o.LatLongAlt
+        P.EntityPosRep(slot, t, latIn[slot], lonIn[slot], finite(type(lla) == "table" and lla.Alt) or 0,
+                       finite(o.Heading) or 0, 0, 0, tostring(o.Name or "?"), id)
+      else
+        freeSlot(slot)
+        P.EntityPosRep(slot, t, 0, 0, 0, 0, 0, 0, "-", 0)
+      end
     end
   end
-
-  -- Objects gone (or out of range) give their slot back; the panel forgets them.
-  for slot, id in pairs(idIn) do
-    if not seenIds[id] then
-      freeSlot(slot)
-      P.EntityPosRep(slot, t, 0, 0, 0, 0, 0, 0, "-", 0)
-    end
+  work.slot = slot
+  if slot >= CONFIG.maxSlots then
+    -- The count covers the highest slot still in use.
+    while highest > 0 and idIn[highest] == nil do highest = highest - 1 end
+    P.RepNbrEntityPosRep(highest + 1)
+    for s in pairs(objectIn) do objectIn[s] = nil end  -- the lists go with the report
+    work.phase, work.units, work.weapons, work.list = "idle", nil, nil, nil
   end
-  -- New objects, the nearest first; maxWeapons of the slots are kept for weapons.
-  if #fresh > 1 then table.sort(fresh, byDistance) end
-  local units, weapons = 0, 0
-  for _, e in ipairs(inRange) do
-    if e.weapon then weapons = weapons + 1 else units = units + 1 end
-  end
-  local unitSlots = CONFIG.weapons and CONFIG.maxSlots - CONFIG.maxWeapons or CONFIG.maxSlots
-  for _, e in ipairs(fresh) do
-    local room
-    if e.weapon then room = weapons < CONFIG.maxWeapons else room = units < unitSlots end
-    if room and takeSlot(e.id) then
-      inRange[#inRange + 1] = e
-      if e.weapon then weapons = weapons + 1 else units = units + 1 end
-    end
-  end
-  -- The count covers the highest slot still in use.
-  while highest > 0 and idIn[highest] == nil do highest = highest - 1 end
-
-  for _, e in ipairs(inRange) do
-    local o = e.o
-    P.EntityPosRep(slotOf[e.id], t, e.lat, e.lon, finite(o.LatLongAlt.Alt) or 0,
-                   finite(o.Heading) or 0, 0, 0, tostring(o.Name or "?"), e.id)
-  end
-  P.RepNbrEntityPosRep(highest + 1)
 end
 
 TormikadeExport.slots = function() return slotOf, highest end
@@ -1451,6 +1564,11 @@ end
 
 local function afterFrame()
   if not P then return end
+  local done, err = pcall(reportStep)
+  if not done then
+    work.phase = "idle"  -- the next interval starts a report afresh
+    warn("Export.lua: " .. tostring(err))
+  end
   local t = finite(call(LoGetModelTime)) or 0
   if t < nextCycle then return end
   nextCycle = t + CONFIG.interval
@@ -1492,7 +1610,7 @@ function LuaExportActivityNextEvent(t)
   if P and CONFIG.entityInterval > 0 then
     if t >= nextEntities then
       nextEntities = t + CONFIG.entityInterval
-      local ok, err = pcall(reportEntities, t)
+      local ok, err = pcall(beginReport, t)
       if not ok then warn("Export.lua: " .. tostring(err)) end
     end
     mine = nextEntities

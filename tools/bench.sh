@@ -7,7 +7,11 @@
 # paint) and under Wine (bench/bench_paint.lua), the time from luaopen_Tormikade to the
 # first frame on the screen (bench/first_paint_probe.c, built here with cc and Xlib, watches
 # the screen for the panel's background colour), the wall time of Panels.EOapp(), and the
-# tactical display's paint. Ends with a summary of the ratios. Prints figures; always exits 0.
+# tactical display's paint, and the export script's frames in a busy mission (bench/
+# bench_frames.lua: demo/Export.lua with the A-10C's cockpit in the Windows tests' simulated
+# export environment, 0, 200 and 2000 units and weapons coming and going, 60 frames a second
+# with the full panel painting; median, 99th percentile and worst frame, the simulator's own
+# list building left out). Ends with a summary of the ratios. Prints figures; always exits 0.
 #   tools/bench.sh [calls]     calls per run of one function (default 200000)
 # The full panel is the sample demo/Config/Export/Brasselin.ini, placed at the screen's top left; any of the forty gauges it leaves
 # out is added in a row along the window's bottom edge.
@@ -38,8 +42,9 @@ full="$stem-full"
 empty="$stem-empty"
 tactical="$stem-tactical"
 probe_dir="$stem-probe"
-rm -rf "$run" "$full" "$empty" "$tactical" "$probe_dir" "$stem-paint"
-for dir in "$run" "$full" "$empty" "$tactical"; do
+frames="$stem-frames"
+rm -rf "$run" "$full" "$empty" "$tactical" "$probe_dir" "$stem-paint" "$frames"
+for dir in "$run" "$full" "$empty" "$tactical" "$frames"; do
   mkdir -p "$dir/Config/Export"
   cp "$dll" "$dir/Config/Export/"
 done
@@ -162,6 +167,19 @@ for entities in 0 50 255; do
     echo "bench: the Lua host ended with an error"
 done
 
+echo
+echo "== the export script's frames in a busy mission (the full panel painting)"
+cp "$full/Config/Export/Brasselin.ini" "$frames/Config/Export/"
+cp "$top/bench/bench_frames.lua" "$top/demo/Export.lua" "$top/tests/windows/export/sim.lua" \
+   "$top/tests/windows/export/a10c_cockpit.lua" "$frames/"
+if x86_64-w64-mingw32-gcc -O2 -s -Wall -shared -static-libgcc -I "$top/build/winlua/include" \
+     -o "$frames/hrclock.dll" "$top/bench/hrclock.c" "$top/build/winlua/liblua.dll.a" 2>"$frames/build.log"; then
+  run_lua "$frames" bench_frames.lua "" Export.lua dll 2>&1 | tr -d '\r' | tee -a "$out" ||
+    echo "bench: the Lua host ended with an error"
+else
+  echo "bench: bench/hrclock.c does not build (see $frames/build.log): frames not measured"
+fi
+
 # The summary: the ratios of this run in one place.
 mean_ms() { tr -d '\r' <"$1" 2>/dev/null | sed -n 's/.*Painted [0-9]* frames, \([0-9.]*\) ms each.*/\1/p' | tail -1; }
 full_ms=$(mean_ms "$full/Config/Export/Brasselin.log")
@@ -193,6 +211,8 @@ done
 grep -o 'EOapp took [0-9.]* ms' "$out" | awk '{ t[NR] = $3 } END {
   printf "EOapp, wall time of the call: %s ms (no gauges, 800 x 600, after the call bench), ", t[1]
   printf "%s ms (empty panel), %s ms (full panel)\n", t[2], t[3] }'
+echo "the export script's frames, median / 99th percentile / worst (targets: at most 3 and 12 times the median):"
+grep '^frames:  *[0-9]' "$out" | sed 's/^frames:/ /'
 echo "load average at the start $load_start, at the end $(cut -d' ' -f1-3 /proc/loadavg)" \
      "($(nproc) processors)"
 exit 0

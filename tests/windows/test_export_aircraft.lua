@@ -251,6 +251,7 @@ T.case("object export not allowed: the tactical display gets the own aircraft on
   sim.units = { [101] = sim:object("T-72B", 1000, 0), [102] = sim:object("Su-25T", 3000, 0) }
   sim:frame()
   sim:activity()
+  for _ = 1, 10 do sim:frame() end  -- the reports are made in the frames after the activity
   T.check(sim.rec.count.EntityPosRep == 2, "objects reported while allowed")
   LoIsObjectExportAllowed = function() return false end
   sim.rec.count.EntityPosRep, sim.rec.count.OwnShipPosRep = 0, 0
@@ -258,9 +259,10 @@ T.case("object export not allowed: the tactical display gets the own aircraft on
   sim.t = sim.t + 1
   sim:frame()
   sim:activity()
+  for _ = 1, 10 do sim:frame() end
   for _, e in ipairs(sim.rec.entities) do T.eq(e[10], 0, "entity report of slot " .. e[1] .. " (cleared)") end
   T.eq(arg(sim, "RepNbrEntityPosRep", 1), 1, "count: the own aircraft's slot only")
-  T.eq(sim.rec.count.OwnShipPosRep, 1, "own aircraft reports")
+  T.eq(sim.rec.count.OwnShipPosRep, 11, "own aircraft reports, one a frame")
   sim:stop()
 end)
 

@@ -203,16 +203,23 @@ end)
 ---------------------------------------------------------------------------------------------
 -- Objects for the tactical display
 
--- The reports of the last activity: slot -> { name, id, lat }; count.
-local function reports(sim)
+-- The reports of one report of the objects: the activity reads the lists, and the frames
+-- after it make the reports, a slice a frame, until the count is sent. Returns slot ->
+-- { name, id, lat }, the count, and the frames it took (at most `frames`, default 100).
+local function reports(sim, frames)
   local rec = sim.rec
   rec.entities = {}
   rec.calls.RepNbrEntityPosRep = nil
   sim:activity()
+  local took = 0
+  while not rec.calls.RepNbrEntityPosRep and took < (frames or 100) do
+    sim:frame()
+    took = took + 1
+  end
   local by = {}
   for _, a in ipairs(rec.entities) do by[a[1]] = { name = a[9], id = a[10], lat = a[3] } end
   local c = rec.calls.RepNbrEntityPosRep
-  return by, c and c[1]
+  return by, c and c[1], took
 end
 
 local function slotOfId(by, id)
@@ -229,11 +236,14 @@ T.case("units and weapons in flight are reported by type name, slot 0 never, cou
   local by, count = reports(sim)
   T.check(by[0] == nil, "slot 0 reported as an entity")
   T.eq(slotOfId(by, 1), nil, "own aircraft reported as an entity")
-  T.eq(slotOfId(by, 102), 1, "slot of the nearest object (707 m)")
-  T.eq(slotOfId(by, 501), 2, "slot of the missile (1000 m)")
-  T.eq(slotOfId(by, 101), 3, "slot of the farthest object (2000 m)")
-  T.eq(by[3] and by[3].name, "Su-25T", "name is the type name, not the unit name")
-  T.eq(by[2] and by[2].name, "9M311", "weapon's type name")
+  local slots = {}
+  for _, id in ipairs({ 101, 102, 501 }) do
+    local slot = slotOfId(by, id)
+    T.check(slot and slot >= 1 and slot <= 3 and not slots[slot], "slot of " .. id .. ": " .. tostring(slot))
+    if slot then slots[slot] = true end
+  end
+  T.eq(by[slotOfId(by, 101) or 0] and by[slotOfId(by, 101)].name, "Su-25T", "name is the type name, not the unit name")
+  T.eq(by[slotOfId(by, 501) or 0] and by[slotOfId(by, 501)].name, "9M311", "weapon's type name")
   T.eq(count, 4, "count")
   sim:stop()
 end)
@@ -297,7 +307,11 @@ T.case("objects out of range are not reported; 500 objects fill the 255 slots, 4
   for i = 1, 60 do ballistic[5000 + i] = sim:object("9M311", i * 700, 300) end
   sim.units, sim.ballistic = units, ballistic
   sim:frame()
-  local by, count = reports(sim)
+  local by, count, frames = reports(sim)
+  -- the work of 501 objects and 255 reports spread over a bounded number of frames
+  local bound = math.ceil(501 / 100) + math.ceil(255 / 16) + 2  -- CONFIG.scanPerFrame, sendsPerFrame
+  T.check(frames <= bound, "the report took " .. frames .. " frames, more than " .. bound)
+  T.check(frames > 2, "the report took " .. frames .. " frames: not spread")
   T.eq(slotOfId(by, 900), nil, "object 150 km away")
   local highest, n, weapons = 0, 0, 0
   for slot, r in pairs(by) do

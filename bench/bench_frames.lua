@@ -1,0 +1,85 @@
+-- What the export script costs a frame in a busy mission: demo/Export.lua in the simulated
+-- export environment of the Windows tests (tests/windows/export/sim.lua) with the A-10C's
+-- cockpit, 60 frames a second in real time, with 0, 200 and 2000 units in range and weapons
+-- in flight coming and going (one launched every half second, each flying 6 s). Each
+-- frame's time is that of the simulator's calls into the script (LuaExportBeforeNextFrame,
+-- LuaExportAfterNextFrame and, when due, LuaExportActivityNextEvent) less the time the
+-- simulator's own LoGetWorldObjects takes to build its lists. Prints the median, the 99th
+-- percentile and the worst frame of each mission, in microseconds and as ratios to the
+-- median.
+--   lua bench_frames.lua SIM_FOLDER EXPORT_LUA PANELS [FRAMES]
+-- SIM_FOLDER holds sim.lua and a10c_cockpit.lua; PANELS is "dll" (the real module, which the
+-- script's require finds and which paints in its window) or "record" (a recording stand-in,
+-- for a quick run with a native Lua). FRAMES per mission, default 1800 (30 s).
+local simFolder, script, panels = arg[1], arg[2], arg[3] or "dll"
+local frames = tonumber(arg[4]) or 1800
+local found, clock = pcall(require, "hrclock")
+local hr = found and clock or nil
+local now = hr and hr.now or os.clock
+local Sim = dofile(simFolder .. "sim.lua")
+
+local function percentile(sorted, p)
+  return sorted[math.max(1, math.min(#sorted, math.ceil(p * #sorted)))]
+end
+
+local function mission(units)
+  local sim = Sim.new{ script = script, panels = panels, cockpit = "A-10C" }
+  -- The simulator builds a fresh table at every call; that is its time, not the script's.
+  local listTime = 0
+  local objects = {}
+  for i = 1, units do
+    local angle, distance = i * 2.399963, 500 + (i * 37) % 60000
+    objects[1000 + i] = sim:object("T-72B", distance * math.cos(angle), distance * math.sin(angle))
+  end
+  local weapons, nextWeapon, weaponId = {}, 0, 500000
+  LoGetWorldObjects = function(kind)
+    local t0 = now()
+    local list = {}
+    if kind == "ballistic" then
+      for id, w in pairs(weapons) do list[id] = w.o end
+    elseif kind == nil or kind == "units" then
+      for id, o in pairs(objects) do list[id] = o end
+    end
+    listTime = listTime + (now() - t0)
+    return list
+  end
+  sim:start()
+  local times = {}
+  local dt = 1 / 60
+  local nextActivity = 0
+  local start = now()
+  for f = 1, frames do
+    -- weapons: one launched every half second, each flying 6 s
+    if sim.t >= nextWeapon then
+      nextWeapon = sim.t + 0.5
+      weaponId = weaponId + 1
+      weapons[weaponId] = { o = sim:object("9M311", 3000 - (weaponId % 7) * 400, 1500), ends = sim.t + 6 }
+    end
+    for id, w in pairs(weapons) do if sim.t >= w.ends then weapons[id] = nil end end
+    listTime = 0
+    local t0 = now()
+    LuaExportBeforeNextFrame()
+    LuaExportAfterNextFrame()
+    if sim.t >= nextActivity then nextActivity = LuaExportActivityNextEvent(sim.t) or sim.t + 1 end
+    times[f] = (now() - t0) - listTime
+    sim.t = sim.t + dt
+    -- 60 frames a second of real time, so that the panel paints as it would
+    local due = start + f * dt
+    while now() < due do
+      if due - now() > 0.003 and hr then hr.sleep(1) end
+    end
+  end
+  sim:stop()
+  table.sort(times)
+  local median = percentile(times, 0.5)
+  return median, percentile(times, 0.99), times[#times]
+end
+
+print(string.format("frames: the export script a frame, %d frames at 60 a second, the A-10C, panels %s", frames, panels))
+print("frames:   units   median us   99th pct us  (x median)   worst us  (x median)")
+for _, units in ipairs({ 0, 200, 2000 }) do
+  local median, p99, worst = mission(units)
+  print(string.format("frames:  %6d  %10.1f  %12.1f  (%5.1f)  %9.1f  (%5.1f)", units, median * 1e6,
+                      p99 * 1e6, p99 / median, worst * 1e6, worst / median))
+  io.stdout:flush()
+end
