@@ -33,9 +33,13 @@ namespace {
 
 // The vertex format and the material: set by each lamp, so that a panel of lamps alone (with
 // no instrument drawn before them) draws them too.
+// Every lamp drawing sets what it draws with, the light level among it: the gauge drawn
+// before may have left another (the attitude indicators leave full light), and a tile must
+// look the same in any layout.
 void BeginLamps(ZT4_AUX_WIN& panel) {
     panel.Graphics->SetFVF(GaugeVertexFormat);
     panel.Graphics->SetMaterial(panel.Meshes.GaugeMaterial);
+    panel.Graphics->SetRenderState(RsAmbient, AmbientNormal);
 }
 
 constexpr float MasterCautionSize = 1.3f;  // times a tile
@@ -156,13 +160,14 @@ void DrawGearFlap(ZT4_AUX_WIN& panel) {
                                     panel.GaugeDepth - 2.0f),
               PrimitiveTriangleStrip, 0, 3);
 
+    // The dots grow and shrink with the gauge, as everything else on it does.
     const float twoY = state.CautionFlags13 != 0 ? SwitchUpY : SwitchDownY;
-    DrawSwitchDot(panel, x + SwitchTwoX * s, y + twoY * s, SwitchTwoDotSize, panel.Textures.PlainWhite);
+    DrawSwitchDot(panel, x + SwitchTwoX * s, y + twoY * s, SwitchTwoDotSize * s, panel.Textures.PlainWhite);
     const float threeY = y + ThreePositionHeight(state.CautionFlags11) * s;
     for (float dotX : {SwitchThreeX1, SwitchThreeX2, SwitchThreeX3})
-        DrawSwitchDot(panel, x + dotX * s, threeY, SwitchThreeDotSize, panel.Textures.PlainWhite);
+        DrawSwitchDot(panel, x + dotX * s, threeY, SwitchThreeDotSize * s, panel.Textures.PlainWhite);
     const float knobY =
         y + (GearKnobUpY - static_cast<float>(state.CautionFlags12) * GearKnobTravel) * s;
-    DrawSwitchDot(panel, x + GearKnobX * s, knobY, GearKnobDotSize,
+    DrawSwitchDot(panel, x + GearKnobX * s, knobY, GearKnobDotSize * s,
                   state.CautionFlags14 != 0 ? panel.Textures.LampRed : panel.Textures.PlainWhite);
 }

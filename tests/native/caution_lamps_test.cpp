@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "instrument_fixture.h"
+#include "instruments/attitude.h"
 #include "instruments/gear_flap_layout.h"
 
 namespace {
@@ -152,6 +153,28 @@ TEST_F(CautionLampTest, LampsAloneSetTheirOwnVertexFormatAndMaterial) {
     }
 }
 
+// A tile, the master caution and the caution panel look the same in any layout: their light
+// level is their own, not what the gauge drawn before left (the attitude indicator, drawn
+// before the lamps, leaves full light).
+TEST_F(CautionLampTest, LampsSetTheirOwnLightLevelWhateverWasDrawnBefore) {
+    PlaceAllTiles();
+    Place(SlotMainWarningPanel, 300, 0, 390, 505, 1);
+    panel.State.CautionBits = 0x7FF;
+    panel.State.CautionPanelLo = 1;
+    for (bool horizon : {false, true}) {
+        if (horizon) Place(SlotHorizon, -300, 200, 256, 256, 1);
+        Paint();
+        int lamps = 0;
+        for (const RecordedDraw& d : Draws()) {
+            const GpuBuffer* mesh = d.State.Stream;
+            if (mesh != panel.Meshes.LegendQuads && mesh != panel.Meshes.CautionPanelQuads) continue;
+            ++lamps;
+            EXPECT_EQ(d.State.renderState(RsAmbient), AmbientNormal) << (horizon ? "after the horizon" : "alone");
+        }
+        EXPECT_GT(lamps, 22) << (horizon ? "after the horizon" : "alone");
+    }
+}
+
 class GearFlapTest : public InstrumentTest {
 protected:
     static constexpr float X = 100.0f, Y = -50.0f, S = 0.8f;
@@ -209,8 +232,8 @@ TEST_F(GearFlapTest, SwitchesAndHandleTakeTheirPositions) {
             const Vec3 centre = World(dots[i], 0);
             EXPECT_NEAR(centre.x, X + xs[i] * S, Near) << c.lights << " dot " << i;
             EXPECT_NEAR(centre.y, Y + ys[i] * S, Near) << c.lights << " dot " << i;
-            // The dots keep their size whatever the gauge's Scale.
-            EXPECT_NEAR(Distance(dots[i], centre.x, centre.y, 1), 3.375f * radii[i], Near) << i;
+            // The dots grow and shrink with the gauge's Scale.
+            EXPECT_NEAR(Distance(dots[i], centre.x, centre.y, 1), 3.375f * radii[i] * S, Near) << i;
         }
         EXPECT_EQ(dots[4].texture(), c.handleLight ? panel.Textures.LampRed : panel.Textures.PlainWhite);
         // knob 32.77 x Scale above the centre with the handle up, 43.13 x Scale below it down
