@@ -186,7 +186,7 @@ void FillBearingPointer1(Vertices& out) {
                  {-4.5f, 119.7f, 0.07f, 0.25f},
                  {3.375f, 105, 0.165f, 0.45f},
                  {-3.375f, 105, 0.09f, 0.45f}});
-    Quad(out, -3.375f, 3.375f, -115.5f, -105.0f, 0.0f, 0.2812f, 0.0f, 0.359f);
+    Quad(out, -3.375f, 3.375f, -115.5f, -105.0f, 0.34f, 0.44f, 0.60f, 0.72f);  // the tails' white patch
 }
 
 void FillBearingPointer2(Vertices& out) {
@@ -195,7 +195,7 @@ void FillBearingPointer2(Vertices& out) {
                  {-5.85f, 115.658f, 0.25f, 0.25f},
                  {4.3875f, 105, 0.445f, 0.45f},
                  {-4.3875f, 105, 0.304f, 0.45f}});
-    Quad(out, -4.3875f, 4.3875f, -112.613f, -105.0f, 0.0f, 0.2812f, 0.0f, 0.359f);
+    Quad(out, -4.3875f, 4.3875f, -112.613f, -105.0f, 0.34f, 0.44f, 0.60f, 0.72f);  // the tails' white patch
 }
 
 void FillFlagPointerSet(Vertices& out) {

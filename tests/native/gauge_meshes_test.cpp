@@ -481,8 +481,9 @@ TEST_F(GaugeMeshesTest, PointerSpotChecks) {
     const std::vector<GaugeVertex>& bearing = V(meshes.BearingPointer2);
     EXPECT_FLOAT_EQ(bearing[8].x, 4.3875f);
     EXPECT_FLOAT_EQ(bearing[8].y, -112.613f);
-    EXPECT_FLOAT_EQ(bearing[8].u, 0.2812f);
-    EXPECT_FLOAT_EQ(bearing[8].v, 0.359f);
+    // the tail samples the white patch of its own, not the heads (whose numeral showed)
+    EXPECT_FLOAT_EQ(bearing[8].u, 0.44f);
+    EXPECT_FLOAT_EQ(bearing[8].v, 0.72f);
     const std::vector<GaugeVertex>& bank = V(meshes.BankPointers);
     EXPECT_FLOAT_EQ(bank[5].y, -96);
     EXPECT_FLOAT_EQ(bank[5].u, 0.34275f);

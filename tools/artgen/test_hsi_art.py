@@ -97,7 +97,7 @@ POINTER_HEADS = {                   # BearingPointer1 / 2: tip, widest (y, half 
     2: ((0.0, 120.225, 0.375, 0.109), (5.85, 115.658, 0.5, 0.25), (-5.85, 115.658, 0.25, 0.25),
         (4.3875, 105.0, 0.445, 0.45), (-4.3875, 105.0, 0.304, 0.45)),
 }
-TAIL_UV = (0.0, 0.0, 0.2812, 0.359)
+TAIL_UV = (0.34, 0.60, 0.44, 0.72)
 MARKER_UV = (0.0, 0.382, 0.2812, 0.531)
 POWER_FLAG = (117.0, 15.0, 147.0, 75.0)
 
@@ -284,11 +284,8 @@ class HsiAtlas(unittest.TestCase):
         us, vs = np.meshgrid(np.linspace(u0 + 0.01, u1 - 0.01, 30), np.linspace(v0 + 0.01,
                                                                               v1 - 0.01, 40))
         g = sample_xy(self.grey, us * 128, vs * 128)
-        self.assertGreater((g > 200).mean(), 0.93)
-        # The sides of the bar (the outer fifth each side, across the quad) are white all
-        # along, whichever pointer's tail it is.
-        sides = np.r_[g[:, :6].ravel(), g[:, -6:].ravel()]
-        self.assertGreater(sides.min(), 200)
+        # White all over, whichever pointer's tail it is: no numeral shows in a tail.
+        self.assertGreater(g.min(), 200)
 
     def test_heading_marker_is_a_notched_block_the_same_either_way_round(self):
         u0, v0, u1, v1 = MARKER_UV

@@ -11,10 +11,9 @@ The HSI's parts share the top left of the atlas, so they are drawn to fit one an
   POINTER2_HEAD, tip at the top, upright): pointer 1 a solid white needle with a black 1 on
   its shaft, pointer 2 a hollow one, white outline round the black of the dial, with a white
   2 in it, so the two tell apart by shape as well as by number.
-- Both pointers' tails sample POINTER_TAIL, the rectangle over pointer 1's head: it is white
-  round that head, so a tail is a white bar (pointer 1's numeral shows in it too, a third
-  of its size, near the tail's end: no rows of that head lie outside both the tail's region
-  and the marker's).
+- Both pointers' tails sample POINTER_TAIL, a white patch of their own below the pointer
+  art, painted well past its edges: a tail is a plain white bar, with no part of a head's
+  numeral in it.
 - The heading marker (HsiFlagQuad, turned half a turn at heading-marker 0, so the region's
   top row lies against the card's rim and its bottom row outside): a white block the width
   of the quad with a notch in its outer edge. Its top rows are also the bottom of pointer
@@ -37,7 +36,8 @@ DIAL = hsi.DIAL
 
 # Regions as (u0, v0, u1, v1).
 POINTER_ART = (0.0, 0.0, 0.5, 0.45)              # heads of both bearing pointers, their tails
-POINTER_TAIL = (0.0, 0.0, 0.2812, 0.359)          # tail quad of both bearing pointers
+POINTER_TAIL = (0.34, 0.60, 0.44, 0.72)           # tail quad of both bearing pointers
+TAIL_PATCH = (0.31, 0.57, 0.47, 0.75)             # the white painted round it
 POINTER1_HEAD = ((0.125, 0.109), (0.2, 0.25), (0.165, 0.45), (0.09, 0.45), (0.07, 0.25))
 POINTER2_HEAD = ((0.375, 0.109), (0.5, 0.25), (0.445, 0.45), (0.304, 0.45), (0.25, 0.25))
 BARBER_POLE = (0.633, 0.0, 0.711, 0.781)          # BarberPoleNeedle
@@ -163,6 +163,9 @@ def _offset_polygon(points, offsets):
 def _pointers(ctx, w, h):
     """The white field of the pointer art, the heads drawn in it, the heading marker."""
     _fill(ctx, _px(POINTER_FIELD, w, h), POINTER)
+
+    # The tails' patch: white, with a margin all round for filtering and the smaller mipmaps.
+    _fill(ctx, _px(TAIL_PATCH, w, h), POINTER)
 
     # Heading marker: white over the whole quad but for the notch in its outer edge.
     _fill(ctx, _px(HSI_FLAG, w, h), POINTER)
