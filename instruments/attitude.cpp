@@ -36,8 +36,9 @@ void DrawHorizon(ZT4_AUX_WIN& panel) {
     device.SetStreamSource(m.AdiBall);
     device.SetWorld(S * MatrixRotationX(static_cast<float>(s.ADIStatus1) * PitchPerUnit) *
                     MatrixRotationZ(bank) * MatrixTranslation(x, y, depth + 130.0f * scale));
-    for (uint32_t strip = 0; strip < 8; ++strip)
-        device.DrawPrimitive(PrimitiveTriangleStrip, 26 * strip, 24);
+    for (uint32_t strip = 0; strip < AdiBallStrips; ++strip)
+        device.DrawPrimitive(PrimitiveTriangleStrip, AdiBallStripVertices * strip,
+                             AdiBallStripTriangles);
     device.LightEnable(0, false);
     device.SetRenderState(RsAmbient, AmbientFull);
 

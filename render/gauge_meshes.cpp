@@ -1,6 +1,7 @@
 #include "render/gauge_meshes.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -302,8 +303,13 @@ void FillAirspeedDrum(Vertices& out) {
     }
 }
 
-// Longitudes -50 .. +50 degrees of a sphere of radius 130, pole to pole on the far side of the
-// centre, in 8 strips of 12 patches; the Horizon turns it towards the viewer.
+// Longitudes -50 .. +50 degrees of a sphere of radius 130 about the pitch axis (x), all the
+// way round it: latitudes from +180 down to -180 degrees, in 8 strips of 24 patches. The far
+// half (latitudes -90 .. +90, behind the centre) carries the skin from its top row to its
+// bottom; beyond +-90 the skin goes on mirrored, as a ball's far side shows over its top, so
+// that whatever the pitch the bowl fills the window (a bowl of the far half alone left a
+// hole past about 40 degrees of pitch). The part facing the viewer is wound away from it and
+// is not drawn; the Horizon turns the ring towards the viewer.
 void FillAdiBall(Vertices& out) {
     constexpr float Radius = 130.0f;
     constexpr float StartLongitude = -0.8726646f;  // -50 degrees
@@ -315,12 +321,15 @@ void FillAdiBall(Vertices& out) {
         const Vec3 n = Vec3Normalize(p);
         out.push_back({p.x, p.y, p.z, n.x, n.y, n.z, u, v});
     };
-    for (int j = 0; j < 8; ++j) {
+    for (uint32_t j = 0; j < AdiBallStrips; ++j) {
         const float west = StartLongitude + static_cast<float>(j) * LongitudeStep;
         const float east = west + LongitudeStep;
-        for (int i = 0; i <= 12; ++i) {
-            const float latitude = Pi / 2.0f - static_cast<float>(i) * Pi / 12.0f;
-            const float v = static_cast<float>(i) / 12.0f;
+        for (uint32_t i = 0; i < AdiBallRows; ++i) {
+            const float latitude = Pi - static_cast<float>(i) * Pi / 12.0f;
+            // rows 6 .. 18 are +90 .. -90 degrees, the skin's top to its bottom
+            const int fromTop = static_cast<int>(i) <= 18 ? std::abs(static_cast<int>(i) - 6)
+                                                          : 30 - static_cast<int>(i);
+            const float v = static_cast<float>(fromTop) / 12.0f;
             add(west, latitude, static_cast<float>(j) / 8.0f, v);
             add(east, latitude, static_cast<float>(j + 1) / 8.0f, v);
         }

@@ -16,6 +16,12 @@
 #include "render/draw_device.h"
 
 // One buffer per mesh, named after the mesh. Null until built, or when creation failed.
+// The attitude ball: 8 strips of 25 rows (two vertices a row), each drawn as one strip.
+constexpr uint32_t AdiBallStrips = 8;
+constexpr uint32_t AdiBallRows = 25;
+constexpr uint32_t AdiBallStripVertices = 2 * AdiBallRows;
+constexpr uint32_t AdiBallStripTriangles = 2 * (AdiBallRows - 1);
+
 struct GaugeMeshes {
     // Quads, each drawn as TRIANGLESTRIP 0, 2.
     GpuBuffer* DialQuad200 = nullptr;         // 0 .. 200 square, lower-left at the origin
@@ -68,7 +74,7 @@ struct GaugeMeshes {
     GpuBuffer* InclinometerBall = nullptr;    // FAN 0, 16
     GpuBuffer* DigitDrum = nullptr;           // STRIP 0, 128
     GpuBuffer* AirspeedDrum = nullptr;        // STRIP 0, 20
-    GpuBuffer* AdiBall = nullptr;             // STRIP 26 j, 24 for j = 0 .. 7
+    GpuBuffer* AdiBall = nullptr;             // STRIP 50 j, 48 for j = 0 .. 7
     GpuBuffer* StbyDrum = nullptr;            // STRIP 0, 36
 
     // Diffuse and ambient white; every instrument binds it before drawing.

@@ -135,7 +135,8 @@ TEST_F(HorizonTest, LayersInOrderWithLightAndBlending) {
     for (int i = 0; i < 8; ++i) {
         EXPECT_TRUE(draws[i].State.lightEnabled(0));
         EXPECT_EQ(draws[i].State.renderState(RsAmbient), AmbientUnderLight);
-        EXPECT_EQ(draws[i].First, 26u * i);
+        EXPECT_EQ(draws[i].First, 50u * i);
+        EXPECT_EQ(draws[i].Count, 48u);
         EXPECT_FLOAT_EQ(draws[i].world().m[3][2], 130.0f);  // behind the face
     }
     for (size_t i = 8; i < draws.size(); ++i) EXPECT_FALSE(draws[i].State.lightEnabled(0));

@@ -89,7 +89,7 @@ const BuiltMesh BuildOrder[] = {
     {"PitchSteeringBar", FIELD(PitchSteeringBar), 4},
     {"BankSteeringBar", FIELD(BankSteeringBar), 4},
     {"BankPointers", FIELD(BankPointers), 9},
-    {"AdiBall", FIELD(AdiBall), 208},
+    {"AdiBall", FIELD(AdiBall), 400},
     {"StbyDrum", FIELD(StbyDrum), 38},
     {"StbyOffFlagQuad", FIELD(StbyOffFlagQuad), 4},
 };
@@ -300,7 +300,7 @@ TEST_F(GaugeMeshesTest, ThreeDimensionalMeshesShowOneSideThroughout) {
         float side;  // +1: the outside is wound to face the viewer; -1: the inside
     };
     std::vector<DrawCall> ball;
-    for (uint32_t j = 0; j < 8; ++j) ball.push_back({Strip, 26 * j, 24});
+    for (uint32_t j = 0; j < 8; ++j) ball.push_back({Strip, 50 * j, 48});
     const Case cases[] = {
         {"DigitDrum", FIELD(DigitDrum), {{Strip, 0, 128}}, +1},
         {"AirspeedDrum", FIELD(AirspeedDrum), {{Strip, 0, 20}}, +1},
@@ -590,7 +590,8 @@ TEST_F(GaugeMeshesTest, AirspeedDrumIsATenSidedRingFacingTheViewerAtZero) {
     EXPECT_NEAR(v[20].z, v[0].z, 1e-4f);
 }
 
-TEST_F(GaugeMeshesTest, AdiBallCoversFiftyDegreesEachSidePoleToPoleBehindTheCentre) {
+// A ring round the pitch axis: whatever the pitch, the ball fills the window.
+TEST_F(GaugeMeshesTest, AdiBallIsARingOfFiftyDegreesEachSideAllTheWayRoundThePitchAxis) {
     const std::vector<GaugeVertex>& v = V(meshes.AdiBall);
     float minLongitude = 10, maxLongitude = -10;
     for (std::size_t i = 0; i < v.size(); ++i) {
@@ -599,7 +600,6 @@ TEST_F(GaugeMeshesTest, AdiBallCoversFiftyDegreesEachSidePoleToPoleBehindTheCent
         EXPECT_NEAR(v[i].nx, v[i].x / 130, 1e-6f) << i;
         EXPECT_NEAR(v[i].ny, v[i].y / 130, 1e-6f) << i;
         EXPECT_NEAR(v[i].nz, v[i].z / 130, 1e-6f) << i;
-        EXPECT_GE(v[i].z, -1e-4f) << i;  // the far side
         const float longitude = std::asin(v[i].x / 130);
         minLongitude = std::min(minLongitude, longitude);
         maxLongitude = std::max(maxLongitude, longitude);
@@ -607,27 +607,35 @@ TEST_F(GaugeMeshesTest, AdiBallCoversFiftyDegreesEachSidePoleToPoleBehindTheCent
     EXPECT_NEAR(minLongitude, -50 * Pi / 180, 1e-5f);
     EXPECT_NEAR(maxLongitude, 50 * Pi / 180, 1e-5f);
     const float cosL0 = std::cos(-0.8726646f);
-    // Strip 0 starts at +90 degrees (y up, z 0) on its west edge, passes 0 degrees at row 6
-    // and ends at -90.
-    EXPECT_NEAR(v[0].x, 130 * std::sin(-0.8726646f), 1e-4f);
-    EXPECT_NEAR(v[0].y, 130 * cosL0, 1e-4f);
-    EXPECT_NEAR(v[0].z, 0, 1e-4f);
-    EXPECT_NEAR(v[12].y, 0, 1e-4f);
-    EXPECT_NEAR(v[12].z, 130 * cosL0, 1e-4f);
-    EXPECT_NEAR(v[24].y, -130 * cosL0, 1e-4f);
-    // Texture: u by strip edge, v by row.
+    // Strip 0 (50 vertices, two a row) starts at +180 degrees (z -130 cos L, in front of the
+    // centre) on its west edge, passes +90 (y up) at row 6, 0 (behind the centre) at row 12,
+    // -90 at row 18 and ends at -180 where it started.
+    const struct {
+        int row;
+        float y, z, v;
+    } rows[] = {{0, 0, -1, 0.5f}, {6, 1, 0, 0}, {12, 0, 1, 0.5f}, {18, -1, 0, 1}, {24, 0, -1, 0.5f}};
+    for (const auto& r : rows) {
+        const GaugeVertex& west = v[2 * r.row];
+        EXPECT_NEAR(west.x, 130 * std::sin(-0.8726646f), 1e-4f) << r.row;
+        EXPECT_NEAR(west.y, 130 * cosL0 * r.y, 1e-3f) << r.row;
+        EXPECT_NEAR(west.z, 130 * cosL0 * r.z, 1e-3f) << r.row;
+        // the skin from its top row to its bottom over +90 .. -90, mirrored beyond
+        EXPECT_FLOAT_EQ(west.v, r.v) << r.row;
+    }
+    EXPECT_FLOAT_EQ(v[2 * 3].v, 0.25f);   // +135 degrees shows what +45 does
+    EXPECT_FLOAT_EQ(v[2 * 21].v, 0.75f);  // -135 degrees what -45 does
+    // Texture: u by strip edge.
     EXPECT_EQ(v[0].u, 0.0f);
     EXPECT_EQ(v[1].u, 0.125f);
-    EXPECT_FLOAT_EQ(v[12].v, 0.5f);
-    EXPECT_EQ(v[207].u, 1.0f);
-    EXPECT_FLOAT_EQ(v[207].v, 1.0f);
+    EXPECT_EQ(v[399].u, 1.0f);
     // Neighbouring strips share their edge.
     for (int j = 0; j + 1 < 8; ++j) {
-        for (int i = 0; i <= 12; ++i) {
-            const GaugeVertex& east = v[26 * j + 2 * i + 1];
-            const GaugeVertex& west = v[26 * (j + 1) + 2 * i];
+        for (int i = 0; i < 25; ++i) {
+            const GaugeVertex& east = v[50 * j + 2 * i + 1];
+            const GaugeVertex& west = v[50 * (j + 1) + 2 * i];
             EXPECT_NEAR(east.x, west.x, 1e-4f) << j << "," << i;
             EXPECT_NEAR(east.y, west.y, 1e-4f) << j << "," << i;
+            EXPECT_NEAR(east.z, west.z, 1e-4f) << j << "," << i;
             EXPECT_EQ(east.u, west.u) << j << "," << i;
         }
     }

@@ -135,6 +135,28 @@ if [ $window = 1 ]; then
 fi
 end_case
 
+# The bowl at the pitches of a dive attack and a loop, up to straight up and down, upright,
+# banked and inverted: it fills its window (it had a hole past about 40 degrees of pitch).
+#        name          pitch   bank
+STEEP_CASES='
+dive_45        0.5     0
+dive_60_bank   0.6667  0.3
+climb_60      -0.6667  0
+straight_down  1       0
+straight_up   -1       0.5
+inverted_dive  0.5     1
+'
+begin "the bowl fills its window at every pitch, upright, banked and inverted"
+if [ $window = 1 ]; then
+  while read -r name pitch bank; do
+    [ -n "$name" ] || continue
+    echo "filled $name.ppm $ADI_X $ADI_Y" >"$name.expected"
+    step "Panels.ADIStatus($pitch, $bank, 1, 1, 0, 0, 0, 0, 0, 0)" || break
+    awaited 10 "$name"
+  done <<<"$STEEP_CASES"
+fi
+end_case
+
 # The compass card at 0 and a quarter turn on, the course arrow, the deviation bar and dots
 # and both bearing pointers at 45 degrees out of the card's axes, the power flag on (it lies
 # in the face outside the card): the second picture's card is the first one's turned 90

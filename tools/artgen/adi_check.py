@@ -86,16 +86,19 @@ def flat_mesh(name, path=MESHES_FILE):
 
 
 def adi_ball():
-    """AdiBall: (x, y, z, nx, ny, nz, u, v) of its 208 vertices, in single precision."""
+    """AdiBall: (x, y, z, nx, ny, nz, u, v) of its 400 vertices, in single precision: 8 strips
+    of 25 rows, latitudes +180 .. -180 about the pitch axis, the skin from its top row to its
+    bottom over +90 .. -90 and mirrored beyond."""
     pi = F32(3.14159265358979)
     step = F32(5.0) * pi / F32(72.0)
     rows = []
     for j in range(8):
         west = F32(-0.8726646) + F32(j) * step
         east = west + step
-        for i in range(13):
-            lat = pi / F32(2.0) - F32(i) * pi / F32(12.0)
-            v = F32(i) / F32(12.0)
+        for i in range(25):
+            lat = pi - F32(i) * pi / F32(12.0)
+            from_top = abs(i - 6) if i <= 18 else 30 - i
+            v = F32(from_top) / F32(12.0)
             for lon, u in ((west, F32(j) / F32(8.0)), (east, F32(j + 1) / F32(8.0))):
                 p = np.array([F32(130.0) * np.sin(lon), F32(130.0) * np.cos(lon) * np.sin(lat),
                               F32(130.0) * np.cos(lon) * np.cos(lat)], F32)
@@ -166,7 +169,7 @@ def ball_uv_at(x, y, pitch_value, bank_value, ball=None, laws=None):
     u, v = np.full(x.shape, np.nan), np.full(x.shape, np.nan)
     x_lo, x_hi, y_lo, y_hi = x.min(), x.max(), y.min(), y.max()
     for j in range(8):
-        for a, b, c in triangles("strip", 26 * j, 24):
+        for a, b, c in triangles("strip", 50 * j, 48):
             (ax, ay, az), (bx, by, bz), (cx, cy, cz) = p[a], p[b], p[c]
             area = (bx - ax) * (cy - ay) - (cx - ax) * (by - ay)
             if area >= 0:          # counter-clockwise on the screen: culled
@@ -298,7 +301,7 @@ def compose(state, pictures=None, meshes=None, laws=None):
     f = Frame()
     ball = meshes["AdiBall"]
     world = ball_world(state["pitch"], state["bank"], laws)
-    tris = [t for j in range(8) for t in triangles("strip", 26 * j, 24)]
+    tris = [t for j in range(8) for t in triangles("strip", 50 * j, 48)]
     f.draw(np.c_[ball[:, :3], ball[:, 6:]], world, tris, pictures["AdiBallSkin"], AMBIENT_LIT,
            False, normals=ball[:, 3:6])
     bank = rotation_z(float(F32(state["bank"]) * F32(laws[1])))

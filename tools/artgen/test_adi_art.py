@@ -133,6 +133,17 @@ class AdiArt(unittest.TestCase):
 
     # --- the bowl ---
 
+    def test_the_bowl_fills_the_window_at_every_attitude(self):
+        # Every pitch a pilot flies, up to straight up and down, at every bank (inverted
+        # included): no point of the window lacks the bowl (it had a hole past 40 degrees).
+        r, a = np.meshgrid(np.linspace(0.0, WINDOW, 12), np.radians(np.arange(0.0, 360.0, 7.5)))
+        x, y = r * np.sin(a), r * np.cos(a)
+        for pitch in range(-90, 91, 15):
+            for bank in (0.0, 0.25, 0.5, 0.75, 1.0, -0.5):
+                with self.subTest(pitch=pitch, bank=bank):
+                    u, _ = check.ball_uv_at(x, y, pitch_argument(pitch), bank, self.ball, self.laws)
+                    self.assertEqual(int(np.isnan(u).sum()), 0, "points of the window without the bowl")
+
     def test_mark_for_the_pitch_stands_at_the_centre(self):
         # (pitch, what counts as the mark's ink: dark on the sky, light on the ground, the
         # white horizon line)
