@@ -135,7 +135,7 @@ void DrawStbyHorizon(ZT4_AUX_WIN& panel) {
     DrawLayer(device, t.StbyPitchTape, m.StbyDrum,
               S * MatrixRotationX(static_cast<float>(s.SAI_AOAstatus1) * StbyPitchPerUnit) *
                   MatrixRotationZ(bank) * MatrixTranslation(x, y, depth + 52.5f * scale),
-              PrimitiveTriangleStrip, 0, 36);
+              PrimitiveTriangleStrip, 0, StbyDrumTriangles);
     device.LightEnable(0, false);
     device.SetRenderState(RsAmbient, AmbientFull);
     BlendOn(device);

@@ -336,16 +336,26 @@ void FillAdiBall(Vertices& out) {
     }
 }
 
-// A drum of radius 52.5 about the x axis, x -37.5 .. 37.5, from 160 down to -160 degrees:
-// open over the 40 degrees facing the viewer.
+// A drum of radius 52.5 about the x axis, x -37.5 .. 37.5, closed all the way round: the
+// tape from 160 down to -160 degrees (the skin's top row to its bottom), then the 40 degrees
+// behind the viewer in the tape's end colours, ground to -180 and sky from there on to 160
+// again (a pair of rows at -180 with a step in v between them, whose triangles have no
+// area). At rest that part faces the viewer and, wound away from it, is not drawn; at the
+// steepest pitches it turns into the window, which an open drum left empty past about 65
+// degrees.
 void FillStbyDrum(Vertices& out) {
-    for (int k = 0; k <= 18; ++k) {
-        const float t = 8.0f * Pi / 9.0f - static_cast<float>(k) * 8.0f * Pi / 81.0f;
+    auto row = [&out](float t, float v) {
         const float s = std::sin(t), c = std::cos(t);
-        const float v = static_cast<float>(k) / 18.0f;
         out.push_back({-37.5f, 52.5f * s, 52.5f * c, 0.0f, s, c, 0.0f, v});
         out.push_back({37.5f, 52.5f * s, 52.5f * c, 0.0f, s, c, 1.0f, v});
-    }
+    };
+    for (int k = 0; k <= 18; ++k)
+        row(8.0f * Pi / 9.0f - static_cast<float>(k) * 8.0f * Pi / 81.0f, static_cast<float>(k) / 18.0f);
+    // half a texel inside the skin's end rows, so that filtering keeps to their colour
+    constexpr float Bottom = 1.0f - 1.0f / 1024.0f, Top = 1.0f / 1024.0f;
+    row(-Pi, Bottom);
+    row(-Pi, Top);
+    row(-Pi - Pi / 9.0f, Top);
 }
 
 template <int K>

@@ -16,6 +16,9 @@
 #include "render/draw_device.h"
 
 // One buffer per mesh, named after the mesh. Null until built, or when creation failed.
+// The standby drum: 22 rows, one strip.
+constexpr uint32_t StbyDrumTriangles = 42;
+
 // The attitude ball: 8 strips of 25 rows (two vertices a row), each drawn as one strip.
 constexpr uint32_t AdiBallStrips = 8;
 constexpr uint32_t AdiBallRows = 25;
@@ -75,7 +78,7 @@ struct GaugeMeshes {
     GpuBuffer* DigitDrum = nullptr;           // STRIP 0, 128
     GpuBuffer* AirspeedDrum = nullptr;        // STRIP 0, 20
     GpuBuffer* AdiBall = nullptr;             // STRIP 50 j, 48 for j = 0 .. 7
-    GpuBuffer* StbyDrum = nullptr;            // STRIP 0, 36
+    GpuBuffer* StbyDrum = nullptr;            // STRIP 0, StbyDrumTriangles
 
     // Diffuse and ambient white; every instrument binds it before drawing.
     GaugeMaterialValues GaugeMaterial = {};

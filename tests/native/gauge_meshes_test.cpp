@@ -90,7 +90,7 @@ const BuiltMesh BuildOrder[] = {
     {"BankSteeringBar", FIELD(BankSteeringBar), 4},
     {"BankPointers", FIELD(BankPointers), 9},
     {"AdiBall", FIELD(AdiBall), 400},
-    {"StbyDrum", FIELD(StbyDrum), 38},
+    {"StbyDrum", FIELD(StbyDrum), 44},
     {"StbyOffFlagQuad", FIELD(StbyOffFlagQuad), 4},
 };
 
@@ -304,7 +304,7 @@ TEST_F(GaugeMeshesTest, ThreeDimensionalMeshesShowOneSideThroughout) {
     const Case cases[] = {
         {"DigitDrum", FIELD(DigitDrum), {{Strip, 0, 128}}, +1},
         {"AirspeedDrum", FIELD(AirspeedDrum), {{Strip, 0, 20}}, +1},
-        {"StbyDrum", FIELD(StbyDrum), {{Strip, 0, 36}}, -1},
+        {"StbyDrum", FIELD(StbyDrum), {{Strip, 0, 42}}, -1},
         {"AdiBall", FIELD(AdiBall), ball, -1},
     };
     for (const Case& c : cases) {
@@ -314,6 +314,8 @@ TEST_F(GaugeMeshesTest, ThreeDimensionalMeshesShowOneSideThroughout) {
             used = std::max(used, d.first + VerticesOfPrimitives(d.type, d.count));
             for (const Triangle& t : Triangles(v, d)) {
                 const Vec3 f = FaceNormal(t);
+                // triangles without area draw nothing (the standby drum's step in v)
+                if (f.x * f.x + f.y * f.y + f.z * f.z < 1e-12f) continue;
                 const float n[3] = {t[0].nx + t[1].nx + t[2].nx, t[0].ny + t[1].ny + t[2].ny,
                                     t[0].nz + t[1].nz + t[2].nz};
                 EXPECT_GT(c.side * (f.x * n[0] + f.y * n[1] + f.z * n[2]), 0.0f) << c.name;
@@ -641,7 +643,9 @@ TEST_F(GaugeMeshesTest, AdiBallIsARingOfFiftyDegreesEachSideAllTheWayRoundThePit
     }
 }
 
-TEST_F(GaugeMeshesTest, StbyDrumIsOpenAtTheFront) {
+// Closed all the way round, so that no pitch shows an opening: the tape over 160 .. -160
+// degrees, then the tape's end colours behind the viewer.
+TEST_F(GaugeMeshesTest, StbyDrumIsClosedWithTheTapeEndsBehindTheViewer) {
     const std::vector<GaugeVertex>& v = V(meshes.StbyDrum);
     const float edge = 160 * Pi / 180;
     for (std::size_t i = 0; i < v.size(); ++i) {
@@ -649,18 +653,25 @@ TEST_F(GaugeMeshesTest, StbyDrumIsOpenAtTheFront) {
         EXPECT_NEAR(std::hypot(v[i].y, v[i].z), 52.5f, 1e-4f) << i;
         EXPECT_NEAR(v[i].ny, v[i].y / 52.5f, 1e-6f) << i;
         EXPECT_NEAR(v[i].nz, v[i].z / 52.5f, 1e-6f) << i;
-        // Nothing within 20 degrees of the front (z = -52.5).
-        EXPECT_GE(v[i].z, 52.5f * std::cos(edge) - 1e-3f) << i;
         EXPECT_EQ(v[i].u, i % 2 ? 1.0f : 0.0f) << i;
-        EXPECT_NEAR(v[i].v, (i / 2) / 18.0f, 1e-6f) << i;
+        if (i < 38) EXPECT_NEAR(v[i].v, (i / 2) / 18.0f, 1e-6f) << i;  // the tape
     }
-    // From 160 degrees (above the opening) over the back round to -160 (below it).
+    // From 160 degrees over the back round to -160, the tape's top row to its bottom.
     EXPECT_NEAR(v[0].y, 52.5f * std::sin(edge), 1e-4f);
     EXPECT_NEAR(v[0].z, 52.5f * std::cos(edge), 1e-4f);
     EXPECT_NEAR(v[18].y, 0, 1e-4f);
     EXPECT_NEAR(v[18].z, 52.5f, 1e-4f);
     EXPECT_NEAR(v[36].y, -v[0].y, 1e-4f);
     EXPECT_NEAR(v[36].z, v[0].z, 1e-4f);
+    // Then ground on to the front (-180), a step in v there, and sky back to 160 degrees,
+    // where the drum closes on its first row.
+    EXPECT_NEAR(v[38].z, -52.5f, 1e-4f);
+    EXPECT_NEAR(v[40].z, -52.5f, 1e-4f);
+    EXPECT_GT(v[38].v, 0.99f);
+    EXPECT_LT(v[40].v, 0.01f);
+    EXPECT_NEAR(v[42].y, v[0].y, 1e-4f);
+    EXPECT_NEAR(v[42].z, v[0].z, 1e-4f);
+    EXPECT_LT(v[42].v, 0.01f);
 }
 
 }  // namespace

@@ -24,10 +24,12 @@ source "$here/lib/screen.sh"
 needs_private_display attitude_pixels
 pixel_test_setup attitude_pixels
 
-# A back buffer of 1000 x 680, both instruments at scale 1.
-ADI_X=-250 ADI_Y=0 HSI_X=250 HSI_Y=0
+# A back buffer of 1000 x 680, both instruments at scale 1; the standby attitude indicator
+# between them at the top, at scale 0.6 (its window 35.5 x 0.6 round its centre).
+ADI_X=-250 ADI_Y=0 HSI_X=250 HSI_Y=0 SAI_X=0 SAI_Y=200
 write_ini "[window]" "WindowRect=60 40 1000 680" \
-  "[Horizon]" "PosDim=$ADI_X $ADI_Y 300 320 1" "[HSI]" "PosDim=$HSI_X $HSI_Y 300 300 1"
+  "[Horizon]" "PosDim=$ADI_X $ADI_Y 300 320 1" "[HSI]" "PosDim=$HSI_X $HSI_Y 300 300 1" \
+  "[StbyHorizon]" "PosDim=$SAI_X $SAI_Y 150 150 0.6"
 echo 'H.feed = nil' >host_feed.lua
 
 ########################################################################################
@@ -136,7 +138,9 @@ fi
 end_case
 
 # The bowl at the pitches of a dive attack and a loop, up to straight up and down, upright,
-# banked and inverted: it fills its window (it had a hole past about 40 degrees of pitch).
+# banked and inverted: it fills its window (it had a hole past about 40 degrees of pitch);
+# and the standby indicator's drum at the same attitude fills its own (it showed its open
+# side past about 65 degrees).
 #        name          pitch   bank
 STEEP_CASES='
 dive_45        0.5     0
@@ -146,12 +150,12 @@ straight_down  1       0
 straight_up   -1       0.5
 inverted_dive  0.5     1
 '
-begin "the bowl fills its window at every pitch, upright, banked and inverted"
+begin "the bowl and the standby drum fill their windows at every pitch, upright, banked and inverted"
 if [ $window = 1 ]; then
   while read -r name pitch bank; do
     [ -n "$name" ] || continue
-    echo "filled $name.ppm $ADI_X $ADI_Y" >"$name.expected"
-    step "Panels.ADIStatus($pitch, $bank, 1, 1, 0, 0, 0, 0, 0, 0)" || break
+    printf 'filled %s.ppm %s %s\nfilled %s.ppm %s %s 20\n' "$name" $ADI_X $ADI_Y "$name" $SAI_X $SAI_Y >"$name.expected"
+    step "Panels.ADIStatus($pitch, $bank, 1, 1, 0, 0, 0, 0, 0, 0) Panels.SAI_AOAstatus(-($pitch), $bank, 0, 0, 0)" || break
     awaited 10 "$name"
   done <<<"$STEEP_CASES"
 fi

@@ -144,12 +144,19 @@ def _digit_drum():
 
 
 def stby_drum():
+    """StbyDrum: the tape from 160 down to -160 degrees, then closed round behind the viewer
+    in the tape's end colours (ground to -180, sky on to 160), 22 rows."""
     rows = []
-    for k in range(19):
-        t = 8 * math.pi / 9 - k * 8 * math.pi / 81
+
+    def row(t, v):
         s, c = math.sin(t), math.cos(t)
-        rows.append((-37.5, 52.5 * s, 52.5 * c, 0.0, s, c, 0.0, k / 18.0))
-        rows.append((37.5, 52.5 * s, 52.5 * c, 0.0, s, c, 1.0, k / 18.0))
+        rows.append((-37.5, 52.5 * s, 52.5 * c, 0.0, s, c, 0.0, v))
+        rows.append((37.5, 52.5 * s, 52.5 * c, 0.0, s, c, 1.0, v))
+    for k in range(19):
+        row(8 * math.pi / 9 - k * 8 * math.pi / 81, k / 18.0)
+    row(-math.pi, 1.0 - 1.0 / 1024.0)
+    row(-math.pi, 1.0 / 1024.0)
+    row(-math.pi - math.pi / 9, 1.0 / 1024.0)
     return np.array(rows, float)
 
 
@@ -359,7 +366,7 @@ def draw_stby(pitch, bank, off, tex):
     frame = Frame(75.0)
     p, b = pitch / 90.0, bank / 180.0
     bank_turn = rotation_z(b * -math.pi)
-    frame.draw("StbyDrum", "strip", 0, 36,
+    frame.draw("StbyDrum", "strip", 0, 42,
                rotation_x(p * 2.7925267) @ bank_turn @ translation(0, 0, 52.5),
                tex["StbyPitchTape"], ambient=STBY_AMBIENT_LIT, lit=True)
     frame.draw("CircleMaskQuad", "strip", 0, 2, scaling(0.4725) @ translation(0, 0, 0.1),

@@ -346,6 +346,23 @@ class StandbyDrum(unittest.TestCase):
         xs = np.full(ys.shape, TAPE_W / 2.0 + x_units * TAPE_W / (2 * STBY_HALF_WIDTH))
         return ys, sample_xy(self.grey, xs, ys)
 
+    def test_the_drum_fills_the_window_at_every_pitch_and_bank(self):
+        # The drum as the drawer turns it (hsi_check, with the drawer's mesh): no point of the
+        # bezel's window (radius 35.5) without it, up to straight up and down (an open drum
+        # showed its opening past about 65 degrees).
+        import hsi_check as check
+        for pitch in range(-90, 91, 10):
+            for bank in (0, 30, 90, 150, 180):  # (not on the diagonal, where this
+                frame = check.Frame(40.0)          # rasteriser leaves one-pixel cracks)
+                world = (check.rotation_x(pitch / 90.0 * self.per_unit) @
+                         check.rotation_z(bank / 180.0 * -math.pi) @ check.translation(0, 0, 52.5))
+                frame.draw("StbyDrum", "strip", 0, 42, world)
+                y, x = np.meshgrid(frame.ys, frame.xs, indexing="ij")
+                window = np.hypot(x, y) < 35.5
+                with self.subTest(pitch=pitch, bank=bank):
+                    self.assertEqual(int((~np.isfinite(frame.depth[window])).sum()), 0,
+                                     "points of the window without the drum")
+
     def test_the_drum_shows_each_pitch_mark_at_the_centre_at_that_pitch(self):
         ys, g = self.column(0.0)
         sky, ground = np.median(g[ys < TAPE_H * 0.45]), np.median(g[ys > TAPE_H * 0.55])

@@ -25,9 +25,10 @@
 --       pointers at 45 degrees in both)
 --   powerflag PIC X Y SHOWN
 --       only the HSI power flag, shown or not (a cheap look for the driver's polling)
---   filled PIC X Y
---       the bowl fills the ball window (radius 96 round the centre): no pixel there has the
---       panel's background colour #353540, which shows through where the bowl has a hole
+--   filled PIC X Y [R]
+--       the bowl fills the ball window (radius R round the centre, default 96, the Horizon's
+--       at scale 1): no pixel there has the panel's background colour #353540, which shows
+--       through where the bowl (or the standby indicator's drum) has a hole
 -- Prints a line of what it found for each check, and "FAIL detail" for each failure.
 local back_w, back_h, expected_file, marks_file = ...
 back_w, back_h = tonumber(back_w), tonumber(back_h)
@@ -415,13 +416,14 @@ end
 
 -- No pixel of the ball window (radius 96, inside the mask's opening of 98.7) shows the
 -- panel's background: the bowl covers it all.
-local function filled(name, x0, y0)
+local function filled(name, x0, y0, r)
   local p = picture(name)
   if not p then return end
+  r = r or 96
   local holes, looked, first = 0, 0, nil
-  for y = -96, 96, 2 do
-    for x = -96, 96, 2 do
-      if x * x + y * y <= 96 * 96 then
+  for y = -r, r, 2 do
+    for x = -r, r, 2 do
+      if x * x + y * y <= r * r then
         local s = at(p, x0 + x, y0 + y)
         looked = looked + 1
         if s.r == 0x35 and s.g == 0x35 and s.b == 0x40 then
@@ -453,7 +455,7 @@ for line in assert(io.open(expected_file)):lines() do
   elseif kind == "powerflag" then
     flag(w[2], n(3), n(4), "hsi.power", w[5] == "1")
   elseif kind == "filled" then
-    filled(w[2], n(3), n(4))
+    filled(w[2], n(3), n(4), n(5))
   elseif kind == "card" then
     card(w[2], w[3], n(4), n(5))
   elseif kind then
