@@ -9,21 +9,42 @@
 -- median.
 --   lua bench_frames.lua SIM_FOLDER EXPORT_LUA PANELS [FRAMES]
 -- SIM_FOLDER holds sim.lua and a10c_cockpit.lua; PANELS is "dll" (the real module, which the
--- script's require finds and which paints in its window) or "record" (a recording stand-in,
--- for a quick run with a native Lua). FRAMES per mission, default 1800 (30 s).
+-- script's require finds and which paints in its window), "null" (a stand-in whose functions
+-- do nothing: the script's own cost, without a paint thread taking the processor from it)
+-- or "record" (the tests' recording stand-in). FRAMES per mission, default 1800 (30 s).
 local simFolder, script, panels = arg[1], arg[2], arg[3] or "dll"
 local frames = tonumber(arg[4]) or 1800
 local found, clock = pcall(require, "hrclock")
 local hr = found and clock or nil
 local now = hr and hr.now or os.clock
 local Sim = dofile(simFolder .. "sim.lua")
+CPATH_BEFORE = package.cpath
 
 local function percentile(sorted, p)
   return sorted[math.max(1, math.min(#sorted, math.ceil(p * #sorted)))]
 end
 
+-- Functions that take their arguments and do nothing, with what the module tells the script.
+local function nullPanels()
+  local defaults = { GetBox1master = -1, GetBox2master = -1, GetBox2mode = -1, GetTACANmode = 3,
+                     GetTACANchan = 3 }
+  local t = { version = Sim.VERSION, settingsFile = "Brasselin.ini", logFile = "Brasselin.log",
+              logWritable = true }
+  return setmetatable(t, { __index = function(_, name)
+    local value = name:sub(1, 3) == "Get" and (defaults[name] or 0) or nil
+    local f = function() return value end
+    rawset(t, name, f)
+    return f
+  end })
+end
+
 local function mission(units)
-  local sim = Sim.new{ script = script, panels = panels, cockpit = "A-10C" }
+  local sim = Sim.new{ script = script, panels = panels == "null" and "none" or panels, cockpit = "A-10C" }
+  if panels == "null" then
+    local stand_in = nullPanels()
+    package.cpath = CPATH_BEFORE
+    package.preload.Tormikade = function() Panels = stand_in return stand_in end
+  end
   -- The simulator builds a fresh table at every call; that is its time, not the script's.
   local listTime = 0
   local objects = {}

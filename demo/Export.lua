@@ -64,8 +64,8 @@ TormikadeExport = { version = "0.9.0" }
 local CONFIG = {
   interval = 0,            -- seconds between two cycles to the panel; 0 = every frame
   entityInterval = 1,      -- seconds between two reports of the other objects (0 = off)
-  scanPerFrame = 100,      -- objects of the lists looked at a frame while a report is made
-  sendsPerFrame = 16,      -- object reports sent to the panel a frame
+  scanPerFrame = 75,       -- objects of the lists looked at a frame while a report is made
+  sendsPerFrame = 12,      -- object reports sent to the panel a frame
   entityRange = 100000,    -- metres: objects farther away are not reported
   maxSlots = 255,          -- report slots for other objects (the panel has 1 .. 255)
   weapons = true,          -- report weapons in flight (LoGetWorldObjects("ballistic"))
@@ -1102,9 +1102,11 @@ local function scan(n)
       work.list, work.key, work.weapon = work.weapons, nil, true
       list = work.list
     end
-    local ok, id, o = pcall(next, list, work.key)
-    if not ok or id == nil then
-      work.list = nil  -- this list is done (or was changed under us: what was seen counts)
+    -- (The list is the simulator's own table of this read, which nobody changes; should
+    -- one change under the scan anyway, next may fail, and the frame's pcall ends the report.)
+    local id, o = next(list, work.key)
+    if id == nil then
+      work.list = nil  -- this list is done
     else
       work.key = id
       n = n - 1

@@ -176,6 +176,12 @@ if x86_64-w64-mingw32-gcc -O2 -s -Wall -shared -static-libgcc -I "$top/build/win
      -o "$frames/hrclock.dll" "$top/bench/hrclock.c" "$top/build/winlua/liblua.dll.a" 2>"$frames/build.log"; then
   run_lua "$frames" bench_frames.lua "" Export.lua dll 2>&1 | tr -d '\r' | tee -a "$out" ||
     echo "bench: the Lua host ended with an error"
+  # The script's own cost, without the software renderer's threads taking the processor
+  # from it now and then (under Wine on few cores they make most of the spikes above):
+  # Debian's Lua with a module whose functions do nothing.
+  if command -v lua5.1 >/dev/null; then
+    (cd "$frames" && lua5.1 bench_frames.lua "" Export.lua null) 2>&1 | sed 's/^frames:/frames (native, no module):/' | tee -a "$out"
+  fi
 else
   echo "bench: bench/hrclock.c does not build (see $frames/build.log): frames not measured"
 fi
@@ -212,7 +218,7 @@ grep -o 'EOapp took [0-9.]* ms' "$out" | awk '{ t[NR] = $3 } END {
   printf "EOapp, wall time of the call: %s ms (no gauges, 800 x 600, after the call bench), ", t[1]
   printf "%s ms (empty panel), %s ms (full panel)\n", t[2], t[3] }'
 echo "the export script's frames, median / 99th percentile / worst (targets: at most 3 and 12 times the median):"
-grep '^frames:  *[0-9]' "$out" | sed 's/^frames:/ /'
+grep '^frames[^:]*:  *[0-9]' "$out" | sed 's/^frames:/  under Wine, the module painting:/; s/^frames (native, no module):/  natively, no module:/'
 echo "load average at the start $load_start, at the end $(cut -d' ' -f1-3 /proc/loadavg)" \
      "($(nproc) processors)"
 exit 0

@@ -309,7 +309,7 @@ T.case("objects out of range are not reported; 500 objects fill the 255 slots, 4
   sim:frame()
   local by, count, frames = reports(sim)
   -- the work of 501 objects and 255 reports spread over a bounded number of frames
-  local bound = math.ceil(501 / 100) + math.ceil(255 / 16) + 2  -- CONFIG.scanPerFrame, sendsPerFrame
+  local bound = math.ceil(501 / 75) + math.ceil(255 / 12) + 2  -- CONFIG.scanPerFrame, sendsPerFrame
   T.check(frames <= bound, "the report took " .. frames .. " frames, more than " .. bound)
   T.check(frames > 2, "the report took " .. frames .. " frames: not spread")
   T.eq(slotOfId(by, 900), nil, "object 150 km away")
