@@ -64,14 +64,32 @@ void DrawHsiDrum(ZT4_AUX_WIN& panel, float angle, int index, float xOffset) {
     DrawDrum(panel, MatrixRotationX(angle) * panel.ScaleMatrix * MatrixTranslation(px, py, pz));
 }
 
-void DrawScaledDrum(ZT4_AUX_WIN& panel, const GaugeSlot& slot, float value, int index,
-                    float xOffset, float yOffset, float sx, float sy, float sz) {
+DrumPlace AltimeterDrumPlace(const AltimeterDrum& drum) {
+    constexpr float Length = 10.714286f, Stretch = 1.3f;
+    float left = 1e9f, right = -1e9f;
+    int drums = 0, first = 1 << 20;
+    for (const AltimeterDrum& d : AltimeterDrums) {
+        if (d.YOffset != drum.YOffset) continue;  // the other counter
+        const float x0 = static_cast<float>(d.Index) * Length * d.Sx + d.XOffset;
+        left = std::fmin(left, x0);
+        right = std::fmax(right, x0 + Length * d.Sx * Stretch);
+        ++drums;
+        if (d.Index < first) first = d.Index;
+    }
+    const float width = (right - left) / static_cast<float>(drums);
+    return {left + static_cast<float>(drum.Index - first) * width, width};
+}
+
+void DrawAltimeterDrum(ZT4_AUX_WIN& panel, const GaugeSlot& slot, float value,
+                       const AltimeterDrum& drum) {
+    const DrumPlace place = AltimeterDrumPlace(drum);
     const float s = slot.Scale;
-    const float px = (index * 10.714286f * sx + xOffset) * s + slot.X;
-    const float py = s * yOffset + slot.Y;
-    const float pz = sz * 30.0f * 0.94f * s + panel.GaugeDepth;
+    const float px = place.Left * s + slot.X;
+    const float py = s * drum.YOffset + slot.Y;
+    const float pz = drum.Sz * 30.0f * 0.94f * s + panel.GaugeDepth;
     const float angle = value * TwoPi + DrumDigitMiddle;
-    DrawDrum(panel, MatrixScaling(sx, sy, sz) * MatrixRotationX(angle) * panel.ScaleMatrix *
+    DrawDrum(panel, MatrixScaling(place.Width / 10.714286f, drum.Sy, drum.Sz) *
+                        MatrixRotationX(angle) * MatrixScaling(s, s, s) *
                         MatrixTranslation(px, py, pz));
 }
 

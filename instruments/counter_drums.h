@@ -28,10 +28,21 @@ void DrawFuelDrum(ZT4_AUX_WIN& panel, float angle, int index);
 // 1 x Scale in front of the face at every scale and a band of about 7.7 x Scale either side
 // of the axis shows through the window.
 void DrawHsiDrum(ZT4_AUX_WIN& panel, float angle, int index, float xOffset);
+struct AltimeterDrum;
+// Where a drum of the altimeter lies across the face, in gauge units at Scale 1: its left end
+// and its width. Each counter's window is the span its drums would cover at their pitch
+// (10.714286 x Sx from XOffset) widened 1.3 times, as the counter is drawn stretched
+// sideways; widened in place they overlapped their neighbours by 0.3 of a pitch, which hid
+// a part of every digit but the last. The window is shared out evenly among the counter's
+// drums instead: the same window, no drum over another.
+struct DrumPlace {
+    float Left, Width;
+};
+DrumPlace AltimeterDrumPlace(const AltimeterDrum& drum);
 // One drum of the altimeter: value is its position as a fraction of a turn (digit d at rest
-// is d / 10); sx, sy, sz size the drum.
-void DrawScaledDrum(ZT4_AUX_WIN& panel, const GaugeSlot& slot, float value, int index,
-                    float xOffset, float yOffset, float sx, float sy, float sz);
+// is d / 10); its place across the face from AltimeterDrumPlace, Sy and Sz size the drum.
+void DrawAltimeterDrum(ZT4_AUX_WIN& panel, const GaugeSlot& slot, float value,
+                       const AltimeterDrum& drum);
 // The fuel total: ten-thousands to tens of FuelStatus1 + FuelStatus2, and a fixed 0.
 void DrawFuelTotal(ZT4_AUX_WIN& panel);
 

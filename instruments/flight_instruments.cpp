@@ -188,7 +188,8 @@ void DrawAltimeter(ZT4_AUX_WIN& panel) {
                AltimeterNeedleAngle(s.AltimeterStatus[0]), slot.X, slot.Y,
                1.0f + AltimeterDrumReach * slot.Scale, PrimitiveTriangleStrip, 0, 7);
 
-    // The counter is stretched sideways on top of the gauge's own scale.
+    // The counter is stretched sideways on top of the gauge's own scale (the hatch flag so;
+    // each drum has its place and width of its own, see AltimeterDrumPlace).
     const float scale = slot.Scale;
     panel.ScaleMatrix = MatrixScaling(1.3f * scale, scale, scale);
     const double tenThousands = s.AltimeterStatus[1];
@@ -201,8 +202,8 @@ void DrawAltimeter(ZT4_AUX_WIN& panel) {
                       world, PrimitiveTriangleStrip, 0, 2);
             continue;
         }
-        DrawScaledDrum(panel, slot, static_cast<float>(AltimeterDrumPosition(panel, drum.Value)),
-                       drum.Index, drum.XOffset, drum.YOffset, drum.Sx, drum.Sy, drum.Sz);
+        DrawAltimeterDrum(panel, slot, static_cast<float>(AltimeterDrumPosition(panel, drum.Value)),
+                          drum);
     }
 }
 

@@ -159,14 +159,22 @@ TEST_F(FlightInstrumentTest, AltimeterDrumsAndHatchFlag) {
             EXPECT_FLOAT_EQ(flags[0].world().m[3][2], -0.5f);
         }
     }
-    // Drums in place: the altitude counter from x -55 with a pitch of 15, the pressure
-    // drums 25 below the centre with the gap of the decimal point after the second.
+    // Drums in place: each counter's window (the altitude counter's from x -55 to 24.5, the
+    // pressure setting's 25 below the centre from 8 to 49.66) shared out among its drums, so
+    // that no drum covers a part of its neighbour's digit (widened 1.3 times in place they
+    // overlapped by 0.3 of a pitch).
     const std::vector<RecordedDraw> drums = DrawsOf(panel.Meshes.DigitDrum);
-    const float xs[] = {8.0f, 17.107143f, 28.714285f, 37.821430f, -40.0f, -25.0f, -10.0f, 5.0f,
-                        -55.0f};
+    const float pressure = (49.660715f - 8.0f) / 4, altitude = (24.5f + 55.0f) / 5;
+    const float xs[] = {8.0f, 8.0f + pressure, 8.0f + 2 * pressure, 8.0f + 3 * pressure,
+                        -55.0f + altitude, -55.0f + 2 * altitude, -55.0f + 3 * altitude,
+                        -55.0f + 4 * altitude, -55.0f};
+    const float widths[] = {pressure, pressure, pressure, pressure, altitude, altitude, altitude,
+                            altitude, altitude};
     for (int i = 0; i < 9; ++i) {
         EXPECT_NEAR(drums[i].world().m[3][0], -200 + xs[i], 1e-3) << "drum " << i;
         EXPECT_FLOAT_EQ(drums[i].world().m[3][1], i < 4 ? 75.0f : 100.0f);
+        // the drum's length along x is its share of the window
+        EXPECT_NEAR(drums[i].world().m[0][0] * 10.714286f, widths[i], 1e-3) << "drum " << i;
     }
     EXPECT_NEAR(DrumFront(drums[4]), -1.8f, 0.01f);
     EXPECT_NEAR(DrumFront(drums[0]), -1.26f, 0.01f);

@@ -286,14 +286,14 @@ def _flight_states(name, laws, meshes):
                            3: 0.0, 4: 0.0}
             layers = [Strip(meshes["AltimeterNeedle"][0], angle(feet % 1000.0), -1, NEEDLE,
                             False)]
-            for value, (i, xoff, yoff, sx, sy, sz) in zip((0.2, 0.9, 0.9, 0.2),
-                                                          fd.PRESSURE_DRUMS):
-                b = fd.drum_box(i, xoff, yoff, sx, sy, sz)
+            for k, (value, (i, xoff, yoff, sx, sy, sz)) in enumerate(zip((0.2, 0.9, 0.9, 0.2),
+                                                                         fd.PRESSURE_DRUMS)):
+                b = fd.tiled_drum_box(fd.PRESSURE_DRUMS, k)
                 layers.append(Drum(b.x0, b.x1 - b.x0, yoff, 30.0 * sy, 28.2 * sz,
                                    value * 2 * math.pi + 0.31415927))
             for i in (1, 2, 3, 4, 0):
                 _, xoff, yoff, sx, sy, sz = fd.ALTITUDE_DRUMS[i]
-                b = fd.drum_box(i, xoff, yoff, sx, sy, sz)
+                b = fd.tiled_drum_box(fd.ALTITUDE_DRUMS, i)
                 if i == 0 and not feet >= 10000.0:
                     layers.append(Flag((-41.984 * 1.3, -9.0, -31.0 * 1.3, 9.0),
                                        warning_flags.ALTIMETER_FLAG, -0.5))

@@ -238,18 +238,23 @@ local function fuel_total(x, y, s, pounds)
   read_row(string.format("fuel total %s", pounds), cells)
 end
 
--- The altimeter's drums are stretched 1.3 times sideways and overlap their neighbours: each
--- cell takes the part of its drum that no other drum covers.
+-- The altimeter's counters: each window (the altitude counter's from -55 to 24.5, the
+-- pressure setting's from 8 to 49.66) shared out evenly among its drums, none covering
+-- another (instruments/counter_drums.cpp, AltimeterDrumPlace): a cell is its drum's share.
+local ALTITUDE_LEFT, ALTITUDE_DRUM = -55, (24.5 + 55) / 5
+local PRESSURE_LEFT, PRESSURE_DRUM = 8, (49.660715 - 8) / 4
 local function altimeter(x, y, s, status)
   local cells = {}
-  -- altitude: drums 19.5 wide every 15 from -55; the ten-thousands drum is drawn last
-  local altitude = {
-    { "ten-thousands", -55, -40, status[2] }, { "thousands", -35.5, -25, status[3] },
-    { "hundreds", -20.5, -10, status[4] },
-  }
+  local function altitude_box(k)
+    local from = ALTITUDE_LEFT + k * ALTITUDE_DRUM
+    return cell_box(x + (from + 1) * s, y - 8 * s, x + (from + ALTITUDE_DRUM - 1) * s, y + 8 * s)
+  end
+  -- altitude: the ten-thousands drum (drawn last), thousands, hundreds, two fixed zeros
+  local altitude = { { "ten-thousands", 0, status[2] }, { "thousands", 1, status[3] },
+                     { "hundreds", 2, status[4] } }
   for _, a in ipairs(altitude) do
-    local name, from, to, value = a[1], a[2], a[3], a[4]
-    local box = cell_box(x + (from + 1) * s, y - 8 * s, x + (to - 1) * s, y + 8 * s)
+    local name, k, value = a[1], a[2], a[3]
+    local box = altitude_box(k)
     if name == "ten-thousands" and not (value >= 0.1) then
       -- the hatch flag, from -54.58 to -40.3, stands in for the drum
       -- (yellow and black hatching): no digit, and a good part yellow
@@ -266,22 +271,17 @@ local function altimeter(x, y, s, status)
     end
   end
   -- the two fixed zeros, read against the thousands and hundreds drums of the references
-  -- (the same part of a drum: 4.5 in from its left)
-  local function box_at(from, to) return cell_box(x + (from + 1) * s, y - 8 * s, x + (to - 1) * s, y + 8 * s) end
-  cells[#cells + 1] = { label = "fixed1", digit = 0, candidates = ALL, box = box_at(-5.5, 5),
-    shifts = { -15 * s, -30 * s } }
-  cells[#cells + 1] = { label = "fixed2", digit = 0, candidates = ALL, box = box_at(9.5, 20),
-    shifts = { -30 * s, -45 * s } }
-  -- pressure setting: drums of 9.107 x 1.3 every 9.107 from 8 (10.5 for the third and last),
-  -- 25 below the centre, showing 6.5 up and down
-  local pressure = {
-    { "pressure1", 8, 17.107, status[8] }, { "pressure2", 19.84, 28.714, status[7] },
-    { "pressure3", 28.95, 37.82, status[6] }, { "pressure4", 40.55, 49.66, status[5] },
-  }
-  for _, p in ipairs(pressure) do
-    local name, from, to, value = p[1], p[2], p[3], p[4]
-    cells[#cells + 1] = { label = name, digit = drum_digit(value), candidates = ALL,
-      box = cell_box(x + (from + 1) * s, y - 30 * s, x + (to - 1) * s, y - 20 * s) }
+  -- (the same part of a drum, one and two drums to the left)
+  local d = ALTITUDE_DRUM * s
+  cells[#cells + 1] = { label = "fixed1", digit = 0, candidates = ALL, box = altitude_box(3),
+    shifts = { -d, -2 * d } }
+  cells[#cells + 1] = { label = "fixed2", digit = 0, candidates = ALL, box = altitude_box(4),
+    shifts = { -2 * d, -3 * d } }
+  -- pressure setting: 25 below the centre, showing 6.5 up and down
+  for k, value in ipairs({ status[8], status[7], status[6], status[5] }) do
+    local from = PRESSURE_LEFT + (k - 1) * PRESSURE_DRUM
+    cells[#cells + 1] = { label = "pressure" .. k, digit = drum_digit(value), candidates = ALL,
+      box = cell_box(x + (from + 1) * s, y - 30 * s, x + (from + PRESSURE_DRUM - 1) * s, y - 20 * s) }
   end
   local title = "altimeter " .. table.concat(status, " ", 2, 8)
   read_row(title, cells)

@@ -161,6 +161,18 @@ def drum_box(index, xoff, yoff, sx, sy, sz):
     return Box(x0, yoff - h, x0 + 10.714286 * sx * ALTIMETER_STRETCH, yoff + h)
 
 
+def tiled_drum_box(drums, k):
+    """Drum k of a counter (PRESSURE_DRUMS or ALTITUDE_DRUMS) as the altimeter draws it: the
+    counter's window (the union of its drums' boxes) shared out evenly among them, so that no
+    drum covers its neighbour's digit (instruments/counter_drums.cpp, AltimeterDrumPlace)."""
+    window = _union([drum_box(*d) for d in drums])
+    width = (window.x1 - window.x0) / len(drums)
+    first = min(d[0] for d in drums)
+    b = drum_box(*drums[k])
+    x0 = window.x0 + (drums[k][0] - first) * width
+    return Box(x0, b.y0, x0 + width, b.y1)
+
+
 def _union(boxes):
     return Box(min(b.x0 for b in boxes), min(b.y0 for b in boxes),
                max(b.x1 for b in boxes), max(b.y1 for b in boxes))
