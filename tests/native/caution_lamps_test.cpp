@@ -154,24 +154,24 @@ TEST_F(CautionLampTest, LampsAloneSetTheirOwnVertexFormatAndMaterial) {
 }
 
 // A tile, the master caution and the caution panel look the same in any layout: their light
-// level is their own, not what the gauge drawn before left (the attitude indicator, drawn
-// before the lamps, leaves full light).
+// level is their own, not what the gauge drawn before left (the standby attitude indicator,
+// drawn before the lamps, leaves full light).
 TEST_F(CautionLampTest, LampsSetTheirOwnLightLevelWhateverWasDrawnBefore) {
     PlaceAllTiles();
     Place(SlotMainWarningPanel, 300, 0, 390, 505, 1);
     panel.State.CautionBits = 0x7FF;
     panel.State.CautionPanelLo = 1;
     for (bool horizon : {false, true}) {
-        if (horizon) Place(SlotHorizon, -300, 200, 256, 256, 1);
+        if (horizon) Place(SlotStbyHorizon, -300, 200, 150, 150, 1);
         Paint();
         int lamps = 0;
         for (const RecordedDraw& d : Draws()) {
             const GpuBuffer* mesh = d.State.Stream;
             if (mesh != panel.Meshes.LegendQuads && mesh != panel.Meshes.CautionPanelQuads) continue;
             ++lamps;
-            EXPECT_EQ(d.State.renderState(RsAmbient), AmbientNormal) << (horizon ? "after the horizon" : "alone");
+            EXPECT_EQ(d.State.renderState(RsAmbient), AmbientNormal) << (horizon ? "after the standby horizon" : "alone");
         }
-        EXPECT_GT(lamps, 22) << (horizon ? "after the horizon" : "alone");
+        EXPECT_GT(lamps, 22) << (horizon ? "after the standby horizon" : "alone");
     }
 }
 
