@@ -9,6 +9,7 @@
 
 #include "render/bitmap_picture.h"
 #include "render/d3d_graphics.h"
+#include "render/state_cache.h"
 #include "script/module.h"
 #include "support/app_rep.h"
 
@@ -42,14 +43,18 @@ public:
     GpuBuffer* CreateVertexBuffer(const GaugeVertex* vertices, uint32_t count) override;
     void ReleaseBuffer(GpuBuffer* buffer) override;
 
+    // Each Set call goes to the device only when it changes what is in force.
     void SetTexture(uint32_t stage, GpuTexture* texture) override {
-        Device->SetTexture(stage, reinterpret_cast<IDirect3DTexture9*>(texture));
+        if (Cache.Texture(stage, texture))
+            Device->SetTexture(stage, reinterpret_cast<IDirect3DTexture9*>(texture));
     }
     void SetStreamSource(GpuBuffer* buffer) override {
-        Device->SetStreamSource(0, reinterpret_cast<IDirect3DVertexBuffer9*>(buffer), 0,
-                                sizeof(GaugeVertex));
+        if (Cache.StreamSource(buffer))
+            Device->SetStreamSource(0, reinterpret_cast<IDirect3DVertexBuffer9*>(buffer), 0,
+                                    sizeof(GaugeVertex));
     }
     void SetWorld(const Mat4& world) override {
+        if (!Cache.World(world)) return;
         const D3DMATRIX m = ToD3D(world);
         Device->SetTransform(D3DTS_WORLD, &m);
     }
@@ -57,17 +62,24 @@ public:
         Device->DrawPrimitive(static_cast<D3DPRIMITIVETYPE>(type), first, count);
     }
     void SetRenderState(uint32_t state, uint32_t value) override {
-        Device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), value);
+        if (Cache.RenderState(state, value))
+            Device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), value);
     }
-    void LightEnable(uint32_t index, bool enable) override { Device->LightEnable(index, enable); }
+    void LightEnable(uint32_t index, bool enable) override {
+        if (Cache.Light(index, enable)) Device->LightEnable(index, enable);
+    }
     void SetMaterial(const GaugeMaterialValues& material) override {
+        if (!Cache.Material(material)) return;
         D3DMATERIAL9 m;
         static_assert(sizeof m == sizeof material, "material layouts agree");
         std::memcpy(&m, &material, sizeof m);
         Device->SetMaterial(&m);
     }
-    void SetFVF(uint32_t format) override { Device->SetFVF(format); }
+    void SetFVF(uint32_t format) override {
+        if (Cache.Fvf(format)) Device->SetFVF(format);
+    }
     void SetScissorRect(const ScissorRect& rect) override {
+        if (!Cache.Scissor(rect)) return;
         RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
         Device->SetScissorRect(&r);
     }
@@ -85,6 +97,8 @@ private:
     D3DCOLOR ClearColour = 0xFF353540;
     D3DMATRIX World;
     D3DLIGHT9 Light;
+    StateCache Cache;
+    StateCache::Counts Totals;  // of the device's life, for the log
 };
 
 D3D9Graphics::D3D9Graphics(HWND window, UINT failMessage, UINT width, UINT height)
@@ -149,9 +163,16 @@ D3D9Graphics::D3D9Graphics(HWND window, UINT failMessage, UINT width, UINT heigh
     Log("leaving D3DGRAPHICS constructor");
     SetupStencilMask();
     Device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
+    Cache.Forget();  // the states above went to the device directly
 }
 
 D3D9Graphics::~D3D9Graphics() {
+    const StateCache::Counts counts = Cache.TakeCounts();
+    Totals.Sent += counts.Sent;
+    Totals.Skipped += counts.Skipped;
+    if (TheLog && Totals.Sent + Totals.Skipped > 0)
+        TheLog->Log(1, "State changes: %u sent to the device, %u skipped as already in force",
+                    Totals.Sent, Totals.Skipped);
     Log("in D3DGRAPHICS destructor");
     if (Device) Device->Release();
     if (Direct3D) Direct3D->Release();
@@ -180,7 +201,7 @@ bool D3D9Graphics::BeginFrame() {
     if (Device == nullptr) return false;
     Device->Clear(0, nullptr, D3DCLEAR_TARGET, ClearColour, 1.0f, 0);
     Device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, ClearColour, 1.0f, 0);
-    Device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    SetRenderState(D3DRS_LIGHTING, TRUE);
     Device->BeginScene();
     return true;
 }
@@ -214,6 +235,7 @@ bool D3D9Graphics::ResetDevice() {
     SetupStencilMask();
     Device->SetRenderState(D3DRS_STENCILENABLE, FALSE);
     SetTextureFilters();  // set once when the textures were loaded, gone with the reset
+    Cache.Forget();       // the reset took every state in force with it
     return true;
 }
 
