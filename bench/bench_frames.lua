@@ -1,7 +1,8 @@
 -- What the export script costs a frame in a busy mission: demo/Export.lua in the simulated
 -- export environment of the Windows tests (tests/windows/export/sim.lua) with the A-10C's
--- cockpit, 60 frames a second in real time, with 0, 200 and 2000 units in range and weapons
--- in flight coming and going (one launched every half second, each flying 6 s). Each
+-- cockpit, 60 frames a second in real time: a quiet mission (nothing in range), then 0, 200
+-- and 2000 units in range with weapons in flight coming and going (one launched every half
+-- second, each flying 6 s). Each
 -- frame's time is that of the simulator's calls into the script (LuaExportBeforeNextFrame,
 -- LuaExportAfterNextFrame and, when due, LuaExportActivityNextEvent) less the time the
 -- simulator's own LoGetWorldObjects takes to build its lists. Prints the median, the 99th
@@ -38,7 +39,7 @@ local function nullPanels()
   end })
 end
 
-local function mission(units)
+local function mission(units, withWeapons)
   local sim = Sim.new{ script = script, panels = panels == "null" and "none" or panels, cockpit = "A-10C" }
   if panels == "null" then
     local stand_in = nullPanels()
@@ -71,7 +72,7 @@ local function mission(units)
   local start = now()
   for f = 1, frames do
     -- weapons: one launched every half second, each flying 6 s
-    if sim.t >= nextWeapon then
+    if withWeapons and sim.t >= nextWeapon then
       nextWeapon = sim.t + 0.5
       weaponId = weaponId + 1
       weapons[weaponId] = { o = sim:object("9M311", 3000 - (weaponId % 7) * 400, 1500), ends = sim.t + 6 }
@@ -98,9 +99,10 @@ end
 
 print(string.format("frames: the export script a frame, %d frames at 60 a second, the A-10C, panels %s", frames, panels))
 print("frames:   units   median us   99th pct us  (x median)   worst us  (x median)")
-for _, units in ipairs({ 0, 200, 2000 }) do
-  local median, p99, worst = mission(units)
-  print(string.format("frames:  %6d  %10.1f  %12.1f  (%5.1f)  %9.1f  (%5.1f)", units, median * 1e6,
+-- a quiet mission (nothing in range, no weapons), then the busy ones
+for _, m in ipairs({ { 0, false, "quiet" }, { 0, true, "0" }, { 200, true, "200" }, { 2000, true, "2000" } }) do
+  local median, p99, worst = mission(m[1], m[2])
+  print(string.format("frames:  %6s  %10.1f  %12.1f  (%5.1f)  %9.1f  (%5.1f)", m[3], median * 1e6,
                       p99 * 1e6, p99 / median, worst * 1e6, worst / median))
   io.stdout:flush()
 end

@@ -7,11 +7,12 @@
 # paint) and under Wine (bench/bench_paint.lua), the time from luaopen_Tormikade to the
 # first frame on the screen (bench/first_paint_probe.c, built here with cc and Xlib, watches
 # the screen for the panel's background colour), the wall time of Panels.EOapp(), and the
-# tactical display's paint, and the export script's frames in a busy mission (bench/
-# bench_frames.lua: demo/Export.lua with the A-10C's cockpit in the Windows tests' simulated
-# export environment, 0, 200 and 2000 units and weapons coming and going, 60 frames a second
-# with the full panel painting; median, 99th percentile and worst frame, the simulator's own
-# list building left out). Ends with a summary of the ratios. Prints figures; always exits 0.
+# tactical display's paint, and the export script's frames (bench/bench_frames.lua:
+# demo/Export.lua with the A-10C's cockpit in the Windows tests' simulated export
+# environment, a quiet mission, then 0, 200 and 2000 units with weapons coming and going, 60
+# frames a second with the full panel painting, and again natively with a module that does
+# nothing; median, 99th percentile and worst frame, the simulator's own list building left
+# out). Ends with a summary of the ratios. Prints figures; always exits 0.
 #   tools/bench.sh [calls]     calls per run of one function (default 200000)
 # The full panel is the sample demo/Config/Export/Brasselin.ini, placed at the screen's top left; any of the forty gauges it leaves
 # out is added in a row along the window's bottom edge.
@@ -218,7 +219,7 @@ grep -o 'EOapp took [0-9.]* ms' "$out" | awk '{ t[NR] = $3 } END {
   printf "EOapp, wall time of the call: %s ms (no gauges, 800 x 600, after the call bench), ", t[1]
   printf "%s ms (empty panel), %s ms (full panel)\n", t[2], t[3] }'
 echo "the export script's frames, median / 99th percentile / worst (targets: at most 3 and 12 times the median):"
-grep '^frames[^:]*:  *[0-9]' "$out" | sed 's/^frames:/  under Wine, the module painting:/; s/^frames (native, no module):/  natively, no module:/'
+grep -E '^frames[^:]*: +(quiet|[0-9])' "$out" | sed 's/^frames:/  under Wine, the module painting:/; s/^frames (native, no module):/  natively, no module:/'
 echo "load average at the start $load_start, at the end $(cut -d' ' -f1-3 /proc/loadavg)" \
      "($(nproc) processors)"
 exit 0
