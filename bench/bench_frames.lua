@@ -19,7 +19,7 @@ local found, clock = pcall(require, "hrclock")
 local hr = found and clock or nil
 local now = hr and hr.now or os.clock
 local Sim = dofile(simFolder .. "sim.lua")
-CPATH_BEFORE = package.cpath
+local cpathBefore = package.cpath
 
 local function percentile(sorted, p)
   return sorted[math.max(1, math.min(#sorted, math.ceil(p * #sorted)))]
@@ -43,7 +43,7 @@ local function mission(units, withWeapons)
   local sim = Sim.new{ script = script, panels = panels == "null" and "none" or panels, cockpit = "A-10C" }
   if panels == "null" then
     local stand_in = nullPanels()
-    package.cpath = CPATH_BEFORE
+    package.cpath = cpathBefore
     package.preload.Tormikade = function() Panels = stand_in return stand_in end
   end
   -- The simulator builds a fresh table at every call; that is its time, not the script's.

@@ -4,29 +4,10 @@
 #include "boards/kit_loader_win32.h"
 
 #include <string>
-#include <vector>
 
 #include "support/win32_text.h"
 
 namespace {
-
-// The folder part of a module's file name, with its final backslash; empty when the name
-// cannot be had or has no folder.
-std::wstring FolderOfModule(HMODULE module) {
-    std::vector<wchar_t> name(MAX_PATH);
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(module, name.data(), static_cast<DWORD>(name.size()));
-        if (n == 0) return std::wstring();
-        if (n < name.size()) break;
-        if (name.size() >= 32768) return std::wstring();
-        name.resize(name.size() * 2);
-    }
-    std::wstring folder(name.data());
-    const size_t slash = folder.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) return std::wstring();
-    folder.resize(slash + 1);
-    return folder;
-}
 
 // Loads the library from `folder` (ending in a backslash) by its full path. Its own
 // dependencies come from its folder and the system folder only; where the loader does not

@@ -1,6 +1,7 @@
 #include "instruments/counter_drums.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "instruments/hsi.h"
 #include "panel/aux_win.h"
@@ -64,7 +65,8 @@ void DrawHsiDrum(ZT4_AUX_WIN& panel, float angle, int index, float xOffset) {
     DrawDrum(panel, MatrixRotationX(angle) * panel.ScaleMatrix * MatrixTranslation(px, py, pz));
 }
 
-DrumPlace AltimeterDrumPlace(const AltimeterDrum& drum) {
+namespace {
+DrumPlace PlaceInCounter(const AltimeterDrum& drum) {
     constexpr float Length = 10.714286f, Stretch = 1.3f;
     float left = 1e9f, right = -1e9f;
     int drums = 0, first = 1 << 20;
@@ -78,6 +80,20 @@ DrumPlace AltimeterDrumPlace(const AltimeterDrum& drum) {
     }
     const float width = (right - left) / static_cast<float>(drums);
     return {left + static_cast<float>(drum.Index - first) * width, width};
+}
+}  // namespace
+
+// The places follow from the fixed table alone: worked out once, not at every paint.
+DrumPlace AltimeterDrumPlace(const AltimeterDrum& drum) {
+    static const struct Places {
+        DrumPlace Of[AltimeterDrumCount];
+        Places() {
+            for (int i = 0; i < AltimeterDrumCount; ++i) Of[i] = PlaceInCounter(AltimeterDrums[i]);
+        }
+    } places;
+    const std::ptrdiff_t i = &drum - AltimeterDrums;
+    if (i >= 0 && i < AltimeterDrumCount) return places.Of[i];
+    return PlaceInCounter(drum);  // a drum not of the table
 }
 
 void DrawAltimeterDrum(ZT4_AUX_WIN& panel, const GaugeSlot& slot, float value,

@@ -98,7 +98,6 @@ private:
     D3DMATRIX World;
     D3DLIGHT9 Light;
     StateCache Cache;
-    StateCache::Counts Totals;  // of the device's life, for the log
 };
 
 D3D9Graphics::D3D9Graphics(HWND window, UINT failMessage, UINT width, UINT height)
@@ -167,12 +166,10 @@ D3D9Graphics::D3D9Graphics(HWND window, UINT failMessage, UINT width, UINT heigh
 }
 
 D3D9Graphics::~D3D9Graphics() {
-    const StateCache::Counts counts = Cache.TakeCounts();
-    Totals.Sent += counts.Sent;
-    Totals.Skipped += counts.Skipped;
-    if (TheLog && Totals.Sent + Totals.Skipped > 0)
+    const StateCache::Counts counts = Cache.TakeCounts();  // of the device's whole life
+    if (TheLog && counts.Sent + counts.Skipped > 0)
         TheLog->Log(1, "State changes: %u sent to the device, %u skipped as already in force",
-                    Totals.Sent, Totals.Skipped);
+                    counts.Sent, counts.Skipped);
     Log("in D3DGRAPHICS destructor");
     if (Device) Device->Release();
     if (Direct3D) Direct3D->Release();

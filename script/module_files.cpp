@@ -4,11 +4,11 @@
 
 ModuleFiles ChooseModuleFiles(const std::string& moduleFolder, bool (*exists)(const char*)) {
     ModuleFiles files;
-    if (exists(SettingsFileName) || moduleFolder.empty()) {
+    const bool inWorkingFolder = exists(SettingsFileName);
+    if (inWorkingFolder || moduleFolder.empty()) {
         files.Settings = SettingsFileName;
         files.Log = LogFileName;
-        files.Found = exists(SettingsFileName) ? ModuleFiles::Place::WorkingFolder
-                                               : ModuleFiles::Place::Nowhere;
+        files.Found = inWorkingFolder ? ModuleFiles::Place::WorkingFolder : ModuleFiles::Place::Nowhere;
         return files;
     }
     files.Settings = moduleFolder + "Brasselin.ini";

@@ -4,7 +4,6 @@
 #include "support/system_platform.h"
 #include "support/win32_text.h"
 
-#include <vector>
 
 int64_t ReadPerformanceCounter() {
     LARGE_INTEGER count;
@@ -66,20 +65,8 @@ std::string ModuleFolder() {
                                 GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             reinterpret_cast<LPCWSTR>(&ModuleFolder), &self))
         return std::string();
-    // A long path may not fit MAX_PATH: the buffer grows until the whole name fits.
-    std::vector<wchar_t> name(MAX_PATH);
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(self, name.data(), static_cast<DWORD>(name.size()));
-        if (n == 0) return std::string();
-        if (n < name.size()) break;
-        if (name.size() >= 32768) return std::string();
-        name.resize(name.size() * 2);
-    }
-    std::wstring path(name.data());
-    const size_t slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) return std::string();
-    path.resize(slash + 1);
-    return NarrowTo(path.c_str(), CP_UTF8);
+    const std::wstring folder = FolderOfModule(self);
+    return NarrowTo(folder.c_str(), CP_UTF8);
 }
 
 bool FileExists(const char* fileName) {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 inline std::wstring WideFrom(const char* text, UINT codePage) {
     if (text == nullptr || *text == '\0') return std::wstring();
@@ -30,3 +31,22 @@ inline std::string NarrowTo(const wchar_t* text, UINT codePage) {
 
 // A file name of the module (UTF-8) for the wide file functions.
 inline std::wstring WidePath(const char* utf8) { return WideFrom(utf8, CP_UTF8); }
+
+// The folder of a module's file (the host program's for null), with its final backslash; a
+// long path may not fit MAX_PATH, so the buffer grows until the whole name fits. Empty when
+// the name cannot be had or has no folder.
+inline std::wstring FolderOfModule(HMODULE module) {
+    std::vector<wchar_t> name(MAX_PATH);
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(module, name.data(), static_cast<DWORD>(name.size()));
+        if (n == 0) return std::wstring();
+        if (n < name.size()) break;
+        if (name.size() >= 32768) return std::wstring();
+        name.resize(name.size() * 2);
+    }
+    std::wstring folder(name.data());
+    const size_t slash = folder.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return std::wstring();
+    folder.resize(slash + 1);
+    return folder;
+}

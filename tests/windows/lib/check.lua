@@ -211,6 +211,12 @@ local function parse_entry(line)
   return { cat = tonumber(hex, 16), msg = msg, line = line }
 end
 
+-- The log's first two lines: the module's version, then the settings file read (or none).
+local function is_version_line(e) return e ~= nil and e.cat == 0x30 and e.msg:match("^Tormikade ") ~= nil end
+local function is_settings_line(e)
+  return e ~= nil and e.cat == 0x30 and (e.msg:match("^Settings ") ~= nil or e.msg:match("^No settings file") ~= nil)
+end
+
 local function header_problem(first, second)
   -- The log's name as the module opened it: the simulator's folder's relative name (with the
   -- settings there), or the full name of the log beside the module (which may be that folder
@@ -254,12 +260,12 @@ function T.read_log()
   log.first = {}
   local from = 3
   local version = lines[3] and parse_entry(lines[3])
-  if version and version.cat == 0x30 and version.msg:match("^Tormikade ") then
+  if is_version_line(version) then
     log.first[1], from = version, 4
     T.check(not T.VERSION or version.msg == "Tormikade " .. T.VERSION,
             "first line " .. show(version.msg) .. ", expected Tormikade " .. tostring(T.VERSION))
     local settings = lines[4] and parse_entry(lines[4])
-    if settings and settings.cat == 0x30 and (settings.msg:match("^Settings ") or settings.msg:match("^No settings file")) then
+    if is_settings_line(settings) then
       log.first[2], from = settings, 5
     else
       T.check(false, "no line on the settings file after " .. show(version.msg))
@@ -286,11 +292,9 @@ function T.entries()
     if hex then list[#list + 1] = { cat = tonumber(hex, 16), msg = msg } end
   end
   -- without the first two lines, as in T.read_log
-  if list[1] and list[1].cat == 0x30 and list[1].msg:match("^Tormikade ") then
+  if is_version_line(list[1]) then
     table.remove(list, 1)
-    if list[1] and list[1].cat == 0x30 and (list[1].msg:match("^Settings ") or list[1].msg:match("^No settings file")) then
-      table.remove(list, 1)
-    end
+    if is_settings_line(list[1]) then table.remove(list, 1) end
   end
   return list
 end
