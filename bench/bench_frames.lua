@@ -8,13 +8,16 @@
 -- simulator's own LoGetWorldObjects takes to build its lists. Prints the median, the 99th
 -- percentile and the worst frame of each mission, in microseconds and as ratios to the
 -- median.
---   lua bench_frames.lua SIM_FOLDER EXPORT_LUA PANELS [FRAMES]
+--   lua bench_frames.lua SIM_FOLDER EXPORT_LUA PANELS [FRAMES] [AIRCRAFT]
 -- SIM_FOLDER holds sim.lua and a10c_cockpit.lua; PANELS is "dll" (the real module, which the
 -- script's require finds and which paints in its window), "null" (a stand-in whose functions
 -- do nothing: the script's own cost, without a paint thread taking the processor from it)
 -- or "record" (the tests' recording stand-in). FRAMES per mission, default 1800 (30 s).
+-- AIRCRAFT "A-10C" (default: its clickable cockpit) or another name, flown without a
+-- cockpit from the flight functions alone (the generic profile), such as "Su-25T".
 local simFolder, script, panels = arg[1], arg[2], arg[3] or "dll"
 local frames = tonumber(arg[4]) or 1800
+local aircraft = arg[5] or "A-10C"
 local found, clock = pcall(require, "hrclock")
 local hr = found and clock or nil
 local now = hr and hr.now or os.clock
@@ -40,7 +43,9 @@ local function nullPanels()
 end
 
 local function mission(units, withWeapons)
-  local sim = Sim.new{ script = script, panels = panels == "null" and "none" or panels, cockpit = "A-10C" }
+  local sim = Sim.new{ script = script, panels = panels == "null" and "none" or panels,
+                       cockpit = aircraft == "A-10C" and "A-10C" or nil }
+  if aircraft ~= "A-10C" then sim.self.Name = aircraft end
   if panels == "null" then
     local stand_in = nullPanels()
     package.cpath = cpathBefore
@@ -97,7 +102,7 @@ local function mission(units, withWeapons)
   return median, percentile(times, 0.99), times[#times]
 end
 
-print(string.format("frames: the export script a frame, %d frames at 60 a second, the A-10C, panels %s", frames, panels))
+print(string.format("frames: the export script a frame, %d frames at 60 a second, the %s, panels %s", frames, aircraft, panels))
 print("frames:   units   median us   99th pct us  (x median)   worst us  (x median)")
 -- a quiet mission (nothing in range, no weapons), then the busy ones
 for _, m in ipairs({ { 0, false, "quiet" }, { 0, true, "0" }, { 200, true, "200" }, { 2000, true, "2000" } }) do
