@@ -5,18 +5,21 @@
 #include <cstdint>
 
 #include "render/draw_device.h"
+#include "render/frame_recorder.h"
 
 class D3DGRAPHICS : public DrawDevice, public DeviceFactory {
 public:
     // False when device creation failed: nothing can be drawn then.
     virtual bool HasDevice() const = 0;
-    // Clears the frame, switches lighting on and begins the scene; false without a device,
-    // and then no device call is made.
-    virtual bool BeginFrame() = 0;
-    // Ends the scene and presents the whole back buffer on the whole client area. False when
-    // the device was lost meanwhile (the screen locked, a full-screen program, a new display
-    // mode): nothing shows until it has been reset.
-    virtual bool EndFrame() = 0;
+    // Clears the frame (only the given rectangles of the back buffer, when there are any:
+    // the rest keeps the picture of the frames before), switches lighting on and begins the
+    // scene; false without a device, and then no device call is made.
+    virtual bool BeginFrame(const PixelRect* rects = nullptr, uint32_t count = 0) = 0;
+    // Ends the scene and presents the back buffer on the client area: the whole of it, or
+    // where the window shows the back buffer pixel for pixel, only the part holding the given
+    // rectangles. False when the device was lost meanwhile (the screen locked, a full-screen
+    // program, a new display mode): nothing shows until it has been reset.
+    virtual bool EndFrame(const PixelRect* rects = nullptr, uint32_t count = 0) = 0;
     // What a lost device can do now.
     enum class DeviceState { Ready, Lost, NeedsReset };
     virtual DeviceState CheckDevice() = 0;

@@ -32,16 +32,16 @@ public:
     ~D3D9Graphics() override;
 
     bool HasDevice() const override { return Device != nullptr; }
-    bool BeginFrame() override;
-    bool EndFrame() override;
+    bool BeginFrame(const PixelRect* rects, uint32_t count) override;
+    bool EndFrame(const PixelRect* rects, uint32_t count) override;
     DeviceState CheckDevice() override;
     bool ResetDevice() override;
     GpuTexture* CreateTextureFromResource(void* module, uint16_t resourceId) override;
     void ReleaseTexture(GpuTexture* texture) override;
     void SetTextureFilters() override;
 
-    GpuBuffer* CreateVertexBuffer(const GaugeVertex* vertices, uint32_t count) override;
-    void ReleaseBuffer(GpuBuffer* buffer) override;
+    GpuBuffer* MakeVertexBuffer(const GaugeVertex* vertices, uint32_t count) override;
+    void FreeVertexBuffer(GpuBuffer* buffer) override;
 
     // Each Set call goes to the device only when it changes what is in force.
     void SetTexture(uint32_t stage, GpuTexture* texture) override {
@@ -86,6 +86,9 @@ public:
 
 private:
     void SetupStencilMask();
+    bool MakeDrawingSurfaces();
+    bool DropMultisampling();
+    void ReleaseDrawingSurfaces();
     IDirect3DTexture9* CreateOwnTexture(const BgraPicture& picture);
     void SetupCamera(float width, float height);
 
@@ -98,6 +101,15 @@ private:
     D3DMATRIX World;
     D3DLIGHT9 Light;
     StateCache Cache;
+    // The back buffer is kept from one frame to the next (a copy swap effect), so that a paint
+    // need draw and present only what changed. Direct3D multisamples only a back buffer that is
+    // discarded at every present: with multisampling the panel draws into a multisampled
+    // surface of its own, with its own depth buffer, and copies what it drew into the back
+    // buffer at the end of each frame.
+    D3DMULTISAMPLE_TYPE MultiSample = D3DMULTISAMPLE_NONE;
+    DWORD MultiSampleQuality = 0;
+    IDirect3DSurface9* DrawingTarget = nullptr;
+    IDirect3DSurface9* DrawingDepth = nullptr;
 };
 
 D3D9Graphics::D3D9Graphics(HWND window, UINT failMessage, UINT width, UINT height)
@@ -114,23 +126,29 @@ D3D9Graphics::D3D9Graphics(HWND window, UINT failMessage, UINT width, UINT heigh
     Log("Direct3DCreate9 g_pD3D success");
 
     // The question asks about full-screen use although the device is windowed; when it
-    // fails, multisampling simply stays off.
-    DWORD qualityLevels = 0;
+    // fails (for the colour or the depth format), multisampling simply stays off.
+    DWORD qualityLevels = 0, depthLevels = 0;
     if (SUCCEEDED(Direct3D->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL,
                                                         D3DFMT_X8R8G8B8, FALSE,
                                                         D3DMULTISAMPLE_NONMASKABLE,
-                                                        &qualityLevels))) {
-        PresentParams.MultiSampleType = D3DMULTISAMPLE_NONMASKABLE;
-        PresentParams.MultiSampleQuality = qualityLevels > 0 ? qualityLevels - 1 : 0;
+                                                        &qualityLevels)) &&
+        SUCCEEDED(Direct3D->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL,
+                                                        D3DFMT_D24S8, FALSE,
+                                                        D3DMULTISAMPLE_NONMASKABLE,
+                                                        &depthLevels)) &&
+        qualityLevels > 0 && depthLevels > 0) {
+        MultiSample = D3DMULTISAMPLE_NONMASKABLE;
+        MultiSampleQuality = (qualityLevels < depthLevels ? qualityLevels : depthLevels) - 1;
     }
     PresentParams.BackBufferWidth = width;
     PresentParams.BackBufferHeight = height;
     PresentParams.BackBufferFormat = D3DFMT_X8R8G8B8;
     PresentParams.BackBufferCount = 1;
-    PresentParams.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    PresentParams.SwapEffect = D3DSWAPEFFECT_COPY;
     PresentParams.hDeviceWindow = Window;
     PresentParams.Windowed = TRUE;
-    PresentParams.EnableAutoDepthStencil = TRUE;
+    // Multisampled, the depth buffer is the drawing surface's own.
+    PresentParams.EnableAutoDepthStencil = MultiSample == D3DMULTISAMPLE_NONE ? TRUE : FALSE;
     PresentParams.AutoDepthStencilFormat = D3DFMT_D24S8;
 
     if (FAILED(Direct3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, Window,
@@ -142,6 +160,16 @@ D3D9Graphics::D3D9Graphics(HWND window, UINT failMessage, UINT width, UINT heigh
         return;
     }
     Log("g_pd3dDevice CreateDevice success");
+    if (!MakeDrawingSurfaces() && !DropMultisampling()) {
+        Device->Release();
+        Device = nullptr;
+        SendMessageA(Window, FailMessage, 2, 0);
+        Log("g_pd3dDevice CreateDevice failed");
+        return;
+    }
+    if (TheLog)
+        TheLog->Log(1, "Back buffer %ux%u, kept between frames, multisampling %s", width, height,
+                    MultiSample == D3DMULTISAMPLE_NONE ? "off" : "on");
     SetupCamera(static_cast<float>(width), static_cast<float>(height));
 
     Light.Type = D3DLIGHT_DIRECTIONAL;
@@ -171,6 +199,7 @@ D3D9Graphics::~D3D9Graphics() {
         TheLog->Log(1, "State changes: %u sent to the device, %u skipped as already in force",
                     counts.Sent, counts.Skipped);
     Log("in D3DGRAPHICS destructor");
+    ReleaseDrawingSurfaces();
     if (Device) Device->Release();
     if (Direct3D) Direct3D->Release();
 }
@@ -194,19 +223,109 @@ void D3D9Graphics::SetupCamera(float width, float height) {
     Device->SetTransform(D3DTS_PROJECTION, &projection);
 }
 
-bool D3D9Graphics::BeginFrame() {
+bool D3D9Graphics::MakeDrawingSurfaces() {
+    if (MultiSample == D3DMULTISAMPLE_NONE) return true;
+    const UINT width = PresentParams.BackBufferWidth, height = PresentParams.BackBufferHeight;
+    if (FAILED(Device->CreateRenderTarget(width, height, D3DFMT_X8R8G8B8, MultiSample,
+                                          MultiSampleQuality, FALSE, &DrawingTarget, nullptr)) ||
+        FAILED(Device->CreateDepthStencilSurface(width, height, D3DFMT_D24S8, MultiSample,
+                                                 MultiSampleQuality, FALSE, &DrawingDepth,
+                                                 nullptr)) ||
+        FAILED(Device->SetRenderTarget(0, DrawingTarget)) ||
+        FAILED(Device->SetDepthStencilSurface(DrawingDepth))) {
+        if (TheLog) TheLog->Log(1, "Multisampled drawing surface %ux%u could not be made", width, height);
+        ReleaseDrawingSurfaces();
+        return false;
+    }
+    return true;
+}
+
+// Without its multisampled surfaces the panel draws into the back buffer, which then needs the
+// device's own depth buffer: a reset gives it one.
+bool D3D9Graphics::DropMultisampling() {
+    MultiSample = D3DMULTISAMPLE_NONE;
+    MultiSampleQuality = 0;
+    PresentParams.EnableAutoDepthStencil = TRUE;
+    D3DPRESENT_PARAMETERS params = PresentParams;
+    const bool reset = SUCCEEDED(Device->Reset(&params));
+    Log(reset ? "Drawing without multisampling" : "Device reset without multisampling failed");
+    return reset;
+}
+
+void D3D9Graphics::ReleaseDrawingSurfaces() {
+    if (DrawingTarget == nullptr && DrawingDepth == nullptr) return;
+    // The device lets go of them too: the back buffer is its target again until they are
+    // made anew.
+    IDirect3DSurface9* back = nullptr;
+    if (Device && SUCCEEDED(Device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) {
+        Device->SetRenderTarget(0, back);
+        back->Release();
+    }
+    if (Device) Device->SetDepthStencilSurface(nullptr);
+    if (DrawingTarget) DrawingTarget->Release();
+    if (DrawingDepth) DrawingDepth->Release();
+    DrawingTarget = nullptr;
+    DrawingDepth = nullptr;
+}
+
+namespace {
+RECT ToRect(const PixelRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
+}  // namespace
+
+bool D3D9Graphics::BeginFrame(const PixelRect* rects, uint32_t count) {
     if (Device == nullptr) return false;
-    Device->Clear(0, nullptr, D3DCLEAR_TARGET, ClearColour, 1.0f, 0);
-    Device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, ClearColour, 1.0f, 0);
+    // A clear keeps inside the scissor rectangle while the test is on.
+    SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+    if (rects == nullptr || count == 0) {
+        Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, ClearColour, 1.0f, 0);
+    } else {
+        D3DRECT cleared[16];
+        for (uint32_t done = 0; done < count;) {
+            DWORD n = 0;
+            for (; n < 16 && done < count; ++n, ++done)
+                cleared[n] = {rects[done].Left, rects[done].Top, rects[done].Right, rects[done].Bottom};
+            Device->Clear(n, cleared, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, ClearColour, 1.0f, 0);
+        }
+    }
     SetRenderState(D3DRS_LIGHTING, TRUE);
     Device->BeginScene();
     return true;
 }
 
-bool D3D9Graphics::EndFrame() {
+bool D3D9Graphics::EndFrame(const PixelRect* rects, uint32_t count) {
     if (Device == nullptr) return true;
     Device->EndScene();
-    return Device->Present(nullptr, nullptr, nullptr, nullptr) != D3DERR_DEVICELOST;
+    const bool part = rects != nullptr && count > 0;
+    PixelRect bounds;
+    for (uint32_t i = 0; part && i < count; ++i) bounds = UnionOf(bounds, rects[i]);
+    if (DrawingTarget != nullptr) {
+        IDirect3DSurface9* back = nullptr;
+        if (SUCCEEDED(Device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) {
+            if (!part) {
+                Device->StretchRect(DrawingTarget, nullptr, back, nullptr, D3DTEXF_NONE);
+            } else {
+                for (uint32_t i = 0; i < count; ++i) {
+                    const RECT r = ToRect(rects[i]);
+                    Device->StretchRect(DrawingTarget, &r, back, &r, D3DTEXF_NONE);
+                }
+            }
+            back->Release();
+        }
+    }
+    // Where the window is not the back buffer's size, the back buffer is stretched onto it:
+    // a part stretched alone would not meet the rest pixel for pixel, so all of it goes.
+    RECT client{0, 0, 0, 0};
+    GetClientRect(Window, &client);
+    const bool sameSize = client.right - client.left == static_cast<LONG>(PresentParams.BackBufferWidth) &&
+                          client.bottom - client.top == static_cast<LONG>(PresentParams.BackBufferHeight);
+    HRESULT presented;
+    if (part && sameSize && !bounds.Empty()) {
+        const RECT r = ToRect(bounds);
+        presented = Device->Present(&r, &r, nullptr, nullptr);
+    } else {
+        presented = Device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+    return presented != D3DERR_DEVICELOST;
 }
 
 D3DGRAPHICS::DeviceState D3D9Graphics::CheckDevice() {
@@ -220,8 +339,11 @@ D3DGRAPHICS::DeviceState D3D9Graphics::CheckDevice() {
 
 bool D3D9Graphics::ResetDevice() {
     if (Device == nullptr) return false;
+    // What lives in the device's own memory goes before a reset.
+    ReleaseDrawingSurfaces();
     D3DPRESENT_PARAMETERS params = PresentParams;  // Reset may write into them
     if (FAILED(Device->Reset(&params))) return false;
+    if (!MakeDrawingSurfaces() && !DropMultisampling()) return false;
     // A reset device has lost every state set on it: set them up as at creation.
     SetupCamera(static_cast<float>(PresentParams.BackBufferWidth),
                 static_cast<float>(PresentParams.BackBufferHeight));
@@ -303,7 +425,7 @@ void D3D9Graphics::SetTextureFilters() {
     Device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
 }
 
-GpuBuffer* D3D9Graphics::CreateVertexBuffer(const GaugeVertex* vertices, uint32_t count) {
+GpuBuffer* D3D9Graphics::MakeVertexBuffer(const GaugeVertex* vertices, uint32_t count) {
     if (Device == nullptr || count == 0) return nullptr;
     const UINT length = count * sizeof(GaugeVertex);
     IDirect3DVertexBuffer9* buffer = nullptr;
@@ -318,7 +440,7 @@ GpuBuffer* D3D9Graphics::CreateVertexBuffer(const GaugeVertex* vertices, uint32_
     return reinterpret_cast<GpuBuffer*>(buffer);
 }
 
-void D3D9Graphics::ReleaseBuffer(GpuBuffer* buffer) {
+void D3D9Graphics::FreeVertexBuffer(GpuBuffer* buffer) {
     if (buffer) reinterpret_cast<IDirect3DVertexBuffer9*>(buffer)->Release();
 }
 

@@ -4,6 +4,8 @@
 // the device; the tests record the calls instead. Values of enumerations and render states
 // are Direct3D 9's own, so a call means the same thing on both sides.
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "render/matrix.h"
 
@@ -80,11 +82,22 @@ public:
     virtual void SetScissorRect(const ScissorRect& rect) = 0;
 };
 
-// Creation of the static device objects, once at window creation.
+// Creation of the static device objects, once at window creation. The factory keeps a copy of
+// every buffer's vertices, so that the panel can tell where on the screen a draw lands (it
+// repaints only the parts of the window that changed) without asking the device.
 class DeviceFactory {
 public:
     virtual ~DeviceFactory() = default;
     // A static vertex buffer holding the vertices; null when it could not be made.
-    virtual GpuBuffer* CreateVertexBuffer(const GaugeVertex* vertices, uint32_t count) = 0;
-    virtual void ReleaseBuffer(GpuBuffer* buffer) = 0;
+    GpuBuffer* CreateVertexBuffer(const GaugeVertex* vertices, uint32_t count);
+    void ReleaseBuffer(GpuBuffer* buffer);
+    // The vertices a live buffer of this factory was made with; null for any other handle.
+    const std::vector<GaugeVertex>* VerticesOf(const GpuBuffer* buffer) const;
+
+protected:
+    virtual GpuBuffer* MakeVertexBuffer(const GaugeVertex* vertices, uint32_t count) = 0;
+    virtual void FreeVertexBuffer(GpuBuffer* buffer) = 0;
+
+private:
+    std::unordered_map<const GpuBuffer*, std::vector<GaugeVertex>> Vertices;
 };

@@ -97,7 +97,7 @@ void RecordingDevice::SetScissorRect(const ScissorRect& rect) {
     state_.Scissor = rect;
 }
 
-GpuBuffer* RecordingDevice::CreateVertexBuffer(const GaugeVertex* vertices, uint32_t count) {
+GpuBuffer* RecordingDevice::MakeVertexBuffer(const GaugeVertex* vertices, uint32_t count) {
     RecordedCall& call = record(DeviceCall::CreateVertexBuffer);
     call.Count = count;
     if (failing_.count(creations_++) != 0) return nullptr;
@@ -111,7 +111,7 @@ GpuBuffer* RecordingDevice::CreateVertexBuffer(const GaugeVertex* vertices, uint
     return handle;
 }
 
-void RecordingDevice::ReleaseBuffer(GpuBuffer* buffer) {
+void RecordingDevice::FreeVertexBuffer(GpuBuffer* buffer) {
     record(DeviceCall::ReleaseBuffer).Buffer = buffer;
     const auto found = byHandle_.find(buffer);
     if (found == byHandle_.end() || !found->second->Live) {

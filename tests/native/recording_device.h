@@ -107,8 +107,8 @@ public:
     void SetScissorRect(const ScissorRect& rect) override;
 
     // DeviceFactory
-    GpuBuffer* CreateVertexBuffer(const GaugeVertex* vertices, uint32_t count) override;
-    void ReleaseBuffer(GpuBuffer* buffer) override;
+    GpuBuffer* MakeVertexBuffer(const GaugeVertex* vertices, uint32_t count) override;
+    void FreeVertexBuffer(GpuBuffer* buffer) override;
 
     // What was recorded.
     const std::vector<RecordedCall>& calls() const { return calls_; }

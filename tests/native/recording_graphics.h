@@ -7,12 +7,14 @@
 class RecordingGraphics : public D3DGRAPHICS {
 public:
     bool HasDevice() const override { return true; }
-    bool BeginFrame() override {
+    bool BeginFrame(const PixelRect* rects = nullptr, uint32_t count = 0) override {
         ++FramesBegun;
+        ClearedRects.assign(rects, rects + count);
         return true;
     }
-    bool EndFrame() override {
+    bool EndFrame(const PixelRect* rects = nullptr, uint32_t count = 0) override {
         ++FramesPresented;
+        PresentedRects.assign(rects, rects + count);
         return !LoseOnPresent;
     }
     DeviceState CheckDevice() override { return State; }
@@ -29,10 +31,10 @@ public:
     void ReleaseTexture(GpuTexture*) override {}
     void SetTextureFilters() override {}
 
-    GpuBuffer* CreateVertexBuffer(const GaugeVertex* v, uint32_t n) override {
+    GpuBuffer* MakeVertexBuffer(const GaugeVertex* v, uint32_t n) override {
         return Recorder.CreateVertexBuffer(v, n);
     }
-    void ReleaseBuffer(GpuBuffer* b) override { Recorder.ReleaseBuffer(b); }
+    void FreeVertexBuffer(GpuBuffer* b) override { Recorder.ReleaseBuffer(b); }
     void SetTexture(uint32_t stage, GpuTexture* t) override { Recorder.SetTexture(stage, t); }
     void SetStreamSource(GpuBuffer* b) override { Recorder.SetStreamSource(b); }
     void SetWorld(const Mat4& m) override { Recorder.SetWorld(m); }
@@ -47,6 +49,8 @@ public:
 
     RecordingDevice Recorder;
     int FramesBegun = 0;
+    // The rectangles of the last frame's clear and present; none: the whole back buffer.
+    std::vector<PixelRect> ClearedRects, PresentedRects;
     int FramesPresented = 0;
     // A device that is lost at its next present, then reports State until reset.
     bool LoseOnPresent = false;
