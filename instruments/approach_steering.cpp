@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "panel/aux_win.h"
+#include "script/panel_state.h"
 
 namespace {
 constexpr double Pi = 3.14159265358979323846;
@@ -59,20 +59,20 @@ PlanePoint CourseIntersection(double x1, double y1, double c1, double x2, double
     return {x1 + t * ax, y1 + t * ay};
 }
 
-void ComputeApproachSteering(ZT4_AUX_WIN& panel) {
-    PanelState& s = panel.State;
+void ComputeApproachSteering(PanelState& s, const GeoFrame& frame,
+                             std::atomic<uint32_t>& windowFlags) {
     s.RefreshOwnTrack();
-    panel.ClearWinFlags(ApproachSide | ApproachFar);
+    windowFlags.fetch_and(~(ApproachSide | ApproachFar), std::memory_order_acq_rel);
     s.SteeringBank = 0.0;
 
-    const PlanePoint own = Project(panel.GeoFrame.M, s.OwnLat, s.OwnLon);
+    const PlanePoint own = Project(frame.M, s.OwnLat, s.OwnLon);
     // Out along the approach, opposite to the landing direction.
     const double approach = Normalised(s.RunwayHeading + Pi);
     const double xt = CrossTrack(0, 0, approach, own.X, own.Y);
     const double at = AlongTrack(0, 0, approach, own.X, own.Y);
     const bool approachSide = at > 0;
-    if (at > ApproachFarDistance) panel.SetWinFlags(ApproachFar);
-    if (approachSide) panel.SetWinFlags(ApproachSide);
+    if (at > ApproachFarDistance) windowFlags.fetch_or(ApproachFar, std::memory_order_acq_rel);
+    if (approachSide) windowFlags.fetch_or(ApproachSide, std::memory_order_acq_rel);
 
     const double track = s.OwnTrack;
     const double delta = SignedTurn(track, approach);

@@ -4,9 +4,12 @@
 // path length still to fly to the runway. The bank command drives the attitude indicator's
 // steering triangle; the path length and the approach-side bit drive the vertical speed
 // indicator's descent marker. Runs on the window thread, in the paint.
+#include <atomic>
+#include <cstdint>
+
 #include "geo/geodesy.h"
 
-class ZT4_AUX_WIN;
+struct PanelState;
 
 // The bank of a coordinated turn of radius r (m) at speed v (m/s); 0 unless both are
 // positive.
@@ -26,6 +29,12 @@ constexpr double SteeringShownFrom = 0.08726646259971647;  // 5 degrees
 constexpr double SteeringShownTo = 1.5707963267948966;     // 90 degrees
 constexpr double ApproachFarDistance = 925.999997745;      // half a nautical mile, metres
 
-// Updates SteeringBank, PatternDistance and the ApproachSide and ApproachFar bits of the
-// window state.
-void ComputeApproachSteering(ZT4_AUX_WIN& panel);
+// Bits of the window state (ZT4_AUX_WIN::WinFlags) that the steering sets: the own aircraft
+// is on the approach side of the runway, and more than ApproachFarDistance from it.
+constexpr uint32_t ApproachFar = 0x4000;
+constexpr uint32_t ApproachSide = 0x8000;
+
+// Updates SteeringBank and PatternDistance of the state record and the ApproachSide and
+// ApproachFar bits of the window state, from the own position in the panel's frame.
+void ComputeApproachSteering(PanelState& state, const GeoFrame& frame,
+                             std::atomic<uint32_t>& windowFlags);

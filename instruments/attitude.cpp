@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "instruments/approach_steering.h"
+#include "instruments/draw_context.h"
 #include "instruments/layer_drawing.h"
-#include "panel/aux_win.h"
-#include "render/d3d_graphics.h"
 
 namespace {
 constexpr float PitchPerUnit = -1.5707964f;       // the bowl: -90 degrees per unit
@@ -15,15 +14,15 @@ constexpr float StbyBankPerUnit = -3.1415927f;    // -180 degrees per unit
 
 }  // namespace
 
-void DrawHorizon(ZT4_AUX_WIN& panel) {
-    const GaugeSlot& slot = panel.Slots[SlotHorizon];
-    const PanelState& s = panel.State;
-    const TextureSet& t = panel.Textures;
-    const GaugeMeshes& m = panel.Meshes;
-    DrawDevice& device = *panel.Graphics;
-    const float scale = slot.Scale, x = slot.X, y = slot.Y, depth = panel.GaugeDepth;
-    panel.ScaleMatrix = MatrixScaling(scale, scale, scale);
-    const Mat4& S = panel.ScaleMatrix;
+void DrawHorizon(GaugeDrawContext& context) {
+    const GaugeSlot& slot = context.Slots[SlotHorizon];
+    const PanelState& s = context.State;
+    const TextureSet& t = context.Textures;
+    const GaugeMeshes& m = context.Meshes;
+    DrawDevice& device = context.Device;
+    const float scale = slot.Scale, x = slot.X, y = slot.Y, depth = context.GaugeDepth;
+    context.ScaleMatrix = MatrixScaling(scale, scale, scale);
+    const Mat4& S = context.ScaleMatrix;
     device.SetFVF(GaugeVertexFormat);
     device.SetMaterial(m.GaugeMaterial);
     const float bank = static_cast<float>(s.ADIStatus2) * BankPerUnit;
@@ -51,7 +50,7 @@ void DrawHorizon(ZT4_AUX_WIN& panel) {
     // amber close in.
     const double command = s.SteeringBank;
     if (std::fabs(command) > SteeringShownFrom && std::fabs(command) < SteeringShownTo) {
-        const uint32_t flags = panel.WinFlags.load(std::memory_order_acquire);
+        const uint32_t flags = context.ReadWindowFlags();
         GpuTexture* colour = t.AdiParts;
         if ((flags & ApproachSide) && (flags & ApproachFar))
             colour = t.LampGreen;
@@ -116,15 +115,15 @@ void DrawHorizon(ZT4_AUX_WIN& panel) {
     BlendOff(device);
 }
 
-void DrawStbyHorizon(ZT4_AUX_WIN& panel) {
-    const GaugeSlot& slot = panel.Slots[SlotStbyHorizon];
-    const PanelState& s = panel.State;
-    const TextureSet& t = panel.Textures;
-    const GaugeMeshes& m = panel.Meshes;
-    DrawDevice& device = *panel.Graphics;
-    const float scale = slot.Scale, x = slot.X, y = slot.Y, depth = panel.GaugeDepth;
-    panel.ScaleMatrix = MatrixScaling(scale, scale, scale);
-    const Mat4& S = panel.ScaleMatrix;
+void DrawStbyHorizon(GaugeDrawContext& context) {
+    const GaugeSlot& slot = context.Slots[SlotStbyHorizon];
+    const PanelState& s = context.State;
+    const TextureSet& t = context.Textures;
+    const GaugeMeshes& m = context.Meshes;
+    DrawDevice& device = context.Device;
+    const float scale = slot.Scale, x = slot.X, y = slot.Y, depth = context.GaugeDepth;
+    context.ScaleMatrix = MatrixScaling(scale, scale, scale);
+    const Mat4& S = context.ScaleMatrix;
     device.SetFVF(GaugeVertexFormat);
     device.SetMaterial(m.GaugeMaterial);
     const float bank = static_cast<float>(s.SAI_AOAstatus2) * StbyBankPerUnit;

@@ -5,10 +5,10 @@
 // ball, the miniature aircraft, the two steering bars and a front mask. The standby one
 // (`StbyHorizon`): a lit drum turning with pitch and bank behind its own mask and bezel, with
 // the aircraft symbol, the roll pointer and the OFF flag.
-class ZT4_AUX_WIN;
+struct GaugeDrawContext;
 
-void DrawHorizon(ZT4_AUX_WIN& panel);
-void DrawStbyHorizon(ZT4_AUX_WIN& panel);
+void DrawHorizon(GaugeDrawContext& context);
+void DrawStbyHorizon(GaugeDrawContext& context);
 
 // Brightness levels of the fixed-function lighting (D3DRS_AMBIENT).
 constexpr unsigned AmbientNormal = 0x00C0C0C0;

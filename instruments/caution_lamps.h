@@ -3,7 +3,7 @@
 // with its legend cell blended over it: the colour shows through the legend's clear lettering.
 #include <cstdint>
 
-class ZT4_AUX_WIN;
+struct GaugeDrawContext;
 struct GpuTexture;
 
 // Which bit of CautionBits lights a lamp and in which colour.
@@ -19,13 +19,13 @@ struct IndicatorLamp {
 extern const IndicatorLamp IndicatorLamps[11];
 
 // The lamp texture of one entry for the current CautionBits: its colour when lit, black when not.
-GpuTexture* IndicatorLampTexture(const ZT4_AUX_WIN& panel, const IndicatorLamp& lamp);
+GpuTexture* IndicatorLampTexture(const GaugeDrawContext& context, const IndicatorLamp& lamp);
 
 // One tile, column 0 to 4 and row 0 to 1.
-void DrawIndicatorTile(ZT4_AUX_WIN& panel, int column, int row, GpuTexture* lamp);
+void DrawIndicatorTile(GaugeDrawContext& context, int column, int row, GpuTexture* lamp);
 // The master caution light: a tile 1.3 times the size of the others.
-void DrawMasterCaution(ZT4_AUX_WIN& panel, GpuTexture* lamp);
+void DrawMasterCaution(GaugeDrawContext& context, GpuTexture* lamp);
 // The 48-lamp caution panel: 12 rows of 4, lit from CautionPanelLo and CautionPanelHi.
-void DrawCautionPanel(ZT4_AUX_WIN& panel);
+void DrawCautionPanel(GaugeDrawContext& context);
 // The landing gear and flap panel.
-void DrawGearFlap(ZT4_AUX_WIN& panel);
+void DrawGearFlap(GaugeDrawContext& context);

@@ -3,9 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "instruments/draw_context.h"
 #include "instruments/hsi.h"
-#include "panel/aux_win.h"
-#include "render/d3d_graphics.h"
 
 namespace {
 constexpr float TwoPi = 6.2831855f;
@@ -33,26 +32,26 @@ void RollDigits(float x, float out[5]) {
 }
 
 namespace {
-void DrawDrum(ZT4_AUX_WIN& panel, const Mat4& world) {
-    DrawDevice& device = *panel.Graphics;
-    device.SetTexture(0, panel.Textures.DrumDigits);
-    device.SetStreamSource(panel.Meshes.DigitDrum);
+void DrawDrum(GaugeDrawContext& context, const Mat4& world) {
+    DrawDevice& device = context.Device;
+    device.SetTexture(0, context.Textures.DrumDigits);
+    device.SetStreamSource(context.Meshes.DigitDrum);
     device.SetWorld(world);
     device.DrawPrimitive(PrimitiveTriangleStrip, 0, 128);
 }
 }  // namespace
 
-void DrawFuelDrum(ZT4_AUX_WIN& panel, float angle, int index) {
-    const GaugeSlot& slot = panel.Slots[SlotFuelGauge];
+void DrawFuelDrum(GaugeDrawContext& context, float angle, int index) {
+    const GaugeSlot& slot = context.Slots[SlotFuelGauge];
     const double s = slot.Scale;
     const float px = static_cast<float>((index * DrumPitch - 26.785715103149414) * s + slot.X);
     const float py = static_cast<float>(36.0 * s + slot.Y);
-    const float pz = 27.999f * slot.Scale + panel.GaugeDepth;
-    DrawDrum(panel, MatrixRotationX(angle) * panel.ScaleMatrix * MatrixTranslation(px, py, pz));
+    const float pz = 27.999f * slot.Scale + context.GaugeDepth;
+    DrawDrum(context, MatrixRotationX(angle) * context.ScaleMatrix * MatrixTranslation(px, py, pz));
 }
 
-void DrawHsiDrum(ZT4_AUX_WIN& panel, float angle, int index, float xOffset) {
-    const GaugeSlot& slot = panel.Slots[SlotHSI];
+void DrawHsiDrum(GaugeDrawContext& context, float angle, int index, float xOffset) {
+    const GaugeSlot& slot = context.Slots[SlotHSI];
     const double s = slot.Scale;
     const float px = static_cast<float>((index * DrumPitch + xOffset) * s + slot.X);
     const float py = static_cast<float>(90.0 * s + slot.Y);
@@ -61,8 +60,8 @@ void DrawHsiDrum(ZT4_AUX_WIN& panel, float angle, int index, float xOffset) {
     // behind it, so the front of the drum always stands 1 x Scale in front of the face and
     // the same band shows through the window at every scale (33 at Scale 1). Placed from
     // the gauge depth instead, the drums would sink behind the face from a Scale of 4/3 on.
-    const float pz = panel.GaugeDepth + HsiFaceDepth + 29.0f * slot.Scale;
-    DrawDrum(panel, MatrixRotationX(angle) * panel.ScaleMatrix * MatrixTranslation(px, py, pz));
+    const float pz = context.GaugeDepth + HsiFaceDepth + 29.0f * slot.Scale;
+    DrawDrum(context, MatrixRotationX(angle) * context.ScaleMatrix * MatrixTranslation(px, py, pz));
 }
 
 namespace {
@@ -96,32 +95,32 @@ DrumPlace AltimeterDrumPlace(const AltimeterDrum& drum) {
     return PlaceInCounter(drum);  // a drum not of the table
 }
 
-void DrawAltimeterDrum(ZT4_AUX_WIN& panel, const GaugeSlot& slot, float value,
+void DrawAltimeterDrum(GaugeDrawContext& context, const GaugeSlot& slot, float value,
                        const AltimeterDrum& drum) {
     const DrumPlace place = AltimeterDrumPlace(drum);
     const float s = slot.Scale;
     const float px = place.Left * s + slot.X;
     const float py = s * drum.YOffset + slot.Y;
-    const float pz = drum.Sz * 30.0f * 0.94f * s + panel.GaugeDepth;
+    const float pz = drum.Sz * 30.0f * 0.94f * s + context.GaugeDepth;
     const float angle = value * TwoPi + DrumDigitMiddle;
-    DrawDrum(panel, MatrixScaling(place.Width / 10.714286f, drum.Sy, drum.Sz) *
-                        MatrixRotationX(angle) * MatrixScaling(s, s, s) *
-                        MatrixTranslation(px, py, pz));
+    DrawDrum(context, MatrixScaling(place.Width / 10.714286f, drum.Sy, drum.Sz) *
+                          MatrixRotationX(angle) * MatrixScaling(s, s, s) *
+                          MatrixTranslation(px, py, pz));
 }
 
-void DrawFuelTotal(ZT4_AUX_WIN& panel) {
-    DrawDevice& device = *panel.Graphics;
-    const float total = static_cast<float>(panel.State.FuelStatus1 + panel.State.FuelStatus2);
+void DrawFuelTotal(GaugeDrawContext& context) {
+    DrawDevice& device = context.Device;
+    const float total = static_cast<float>(context.State.FuelStatus1 + context.State.FuelStatus2);
     float a[5];
     RollDigits(total, a);
     device.SetFVF(GaugeVertexFormat);
-    device.SetMaterial(panel.Meshes.GaugeMaterial);
+    device.SetMaterial(context.Meshes.GaugeMaterial);
     // Ten-thousands to tens; the units are not shown, a 0 stands in their place.
-    DrawFuelDrum(panel, a[4], 0);
-    DrawFuelDrum(panel, a[3], 1);
-    DrawFuelDrum(panel, a[2], 2);
-    DrawFuelDrum(panel, a[1], 3);
-    DrawFuelDrum(panel, DrumDigitMiddle, 4);
+    DrawFuelDrum(context, a[4], 0);
+    DrawFuelDrum(context, a[3], 1);
+    DrawFuelDrum(context, a[2], 2);
+    DrawFuelDrum(context, a[1], 3);
+    DrawFuelDrum(context, DrumDigitMiddle, 4);
 }
 
 // Pressure setting (four small drums, a gap for the printed decimal point between the second
@@ -139,8 +138,8 @@ const AltimeterDrum AltimeterDrums[AltimeterDrumCount] = {
     {AltimeterDrumValue::Status2, 0, -55.0f, 0.0f, 1.4f, 1.0f, 1.0f},
 };
 
-double AltimeterDrumPosition(const ZT4_AUX_WIN& panel, AltimeterDrumValue value) {
-    const RDouble* status = panel.State.AltimeterStatus;  // AltimeterStatus1 at index 0
+double AltimeterDrumPosition(const PanelState& state, AltimeterDrumValue value) {
+    const RDouble* status = state.AltimeterStatus;  // AltimeterStatus1 at index 0
     switch (value) {
     case AltimeterDrumValue::Status2: return status[1];
     case AltimeterDrumValue::Status3: return status[2];

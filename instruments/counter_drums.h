@@ -6,7 +6,8 @@
 // less than its radius, so only a band around its front shows through the face.
 #include "panel/gauge_layout.h"
 
-class ZT4_AUX_WIN;
+struct GaugeDrawContext;
+struct PanelState;
 
 // Angle that brings the middle of digit d (0 to 9, fractional while rolling) to the front.
 constexpr float DrumDigitStep = 0.62831855f;  // 36 degrees a digit
@@ -22,12 +23,12 @@ float ReduceDrumAngle(float angle);
 void RollDigits(float x, float out[5]);
 
 // One drum of the fuel total (index 0 to 4 from the left), in the fuel gauge's slot.
-void DrawFuelDrum(ZT4_AUX_WIN& panel, float angle, int index);
+void DrawFuelDrum(GaugeDrawContext& context, float angle, int index);
 // One drum of an HSI window (index 0 hundreds to 2 units) at the window's x offset, 90 x Scale
 // above the centre. Its axis lies 29 x Scale behind the HSI's face, so its front stands
 // 1 x Scale in front of the face at every scale and a band of about 7.7 x Scale either side
 // of the axis shows through the window.
-void DrawHsiDrum(ZT4_AUX_WIN& panel, float angle, int index, float xOffset);
+void DrawHsiDrum(GaugeDrawContext& context, float angle, int index, float xOffset);
 struct AltimeterDrum;
 // Where a drum of the altimeter lies across the face, in gauge units at Scale 1: its left end
 // and its width. Each counter's window is the span its drums would cover at their pitch
@@ -41,10 +42,10 @@ struct DrumPlace {
 DrumPlace AltimeterDrumPlace(const AltimeterDrum& drum);
 // One drum of the altimeter: value is its position as a fraction of a turn (digit d at rest
 // is d / 10); its place across the face from AltimeterDrumPlace, Sy and Sz size the drum.
-void DrawAltimeterDrum(ZT4_AUX_WIN& panel, const GaugeSlot& slot, float value,
+void DrawAltimeterDrum(GaugeDrawContext& context, const GaugeSlot& slot, float value,
                        const AltimeterDrum& drum);
 // The fuel total: ten-thousands to tens of FuelStatus1 + FuelStatus2, and a fixed 0.
-void DrawFuelTotal(ZT4_AUX_WIN& panel);
+void DrawFuelTotal(GaugeDrawContext& context);
 
 // HSI window offsets.
 constexpr float HsiRangeWindowX = -138.6f;
@@ -62,4 +63,4 @@ struct AltimeterDrum {
 constexpr int AltimeterDrumCount = 9;
 extern const AltimeterDrum AltimeterDrums[AltimeterDrumCount];
 // The value a drum of the table shows, from the panel state.
-double AltimeterDrumPosition(const ZT4_AUX_WIN& panel, AltimeterDrumValue value);
+double AltimeterDrumPosition(const PanelState& state, AltimeterDrumValue value);

@@ -6,7 +6,7 @@
 // counter-clockwise positive).
 #include "panel/gauge_layout.h"
 
-class ZT4_AUX_WIN;
+struct GaugeDrawContext;
 struct GpuTexture;
 
 struct DialLaw {
@@ -26,12 +26,12 @@ float FanDialAngle(double value);
 constexpr float EngineTempSubDialX = 39.0f, EngineTempSubDialY = 0.0f;
 constexpr float CoreRpmSubDialX = -29.249998f, CoreRpmSubDialY = 29.249998f;
 
-void DrawDial(ZT4_AUX_WIN& panel, const GaugeSlot& slot, GpuTexture* face, float angle);
-void DrawSubDialNeedle(ZT4_AUX_WIN& panel, const GaugeSlot& slot, float dx, float dy,
+void DrawDial(GaugeDrawContext& context, const GaugeSlot& slot, GpuTexture* face, float angle);
+void DrawSubDialNeedle(GaugeDrawContext& context, const GaugeSlot& slot, float dx, float dy,
                        float turns10);
 
-void DrawFuelFlowPair(ZT4_AUX_WIN& panel);
-void DrawApuPair(ZT4_AUX_WIN& panel);
-void DrawEgtPair(ZT4_AUX_WIN& panel);
-void DrawCoreRpmPair(ZT4_AUX_WIN& panel);
-void DrawOilPressPair(ZT4_AUX_WIN& panel);
+void DrawFuelFlowPair(GaugeDrawContext& context);
+void DrawApuPair(GaugeDrawContext& context);
+void DrawEgtPair(GaugeDrawContext& context);
+void DrawCoreRpmPair(GaugeDrawContext& context);
+void DrawOilPressPair(GaugeDrawContext& context);

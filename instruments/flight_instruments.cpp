@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "instruments/approach_steering.h"
 #include "instruments/atmosphere.h"
 #include "instruments/counter_drums.h"
+#include "instruments/draw_context.h"
 #include "instruments/layer_drawing.h"
-#include "panel/aux_win.h"
-#include "render/d3d_graphics.h"
 
 #define FLIGHT_LAW(name, face, start, span) const FlightLaw name = {start, span};
 #include "instruments/flight_laws.h"
@@ -63,34 +63,33 @@ float FloatLaw(const FlightLaw& law, double value) {
 }
 
 // The instrument's scale for its meshes, its vertex format and material.
-void BeginInstrument(ZT4_AUX_WIN& panel, const GaugeSlot& slot) {
-    panel.ScaleMatrix = MatrixScaling(slot.Scale, slot.Scale, slot.Scale);
-    panel.Graphics->SetFVF(GaugeVertexFormat);
-    panel.Graphics->SetMaterial(panel.Meshes.GaugeMaterial);
+void BeginInstrument(GaugeDrawContext& context, const GaugeSlot& slot) {
+    context.ScaleMatrix = MatrixScaling(slot.Scale, slot.Scale, slot.Scale);
+    context.Device.SetFVF(GaugeVertexFormat);
+    context.Device.SetMaterial(context.Meshes.GaugeMaterial);
 }
 
 // A face sits on its lower-left corner, half its scaled size from the needle's pivot: centred
 // on the pivot whatever Width says (Width and Height only say where the mouse grabs it).
-void DrawFace(ZT4_AUX_WIN& panel, const GaugeSlot& slot, GpuTexture* face, GpuBuffer* quad) {
-    DrawDevice& device = *panel.Graphics;
+void DrawFace(GaugeDrawContext& context, const GaugeSlot& slot, GpuTexture* face, GpuBuffer* quad) {
+    DrawDevice& device = context.Device;
     device.SetTexture(0, face);
     device.SetStreamSource(quad);
-    const float side = quad == panel.Meshes.DialQuad150 ? 150.0f : 200.0f;
+    const float side = quad == context.Meshes.DialQuad150 ? 150.0f : 200.0f;
     const float half = 0.5f * side * slot.Scale;
-    device.SetWorld(panel.ScaleMatrix *
-                    MatrixTranslation(slot.X - half, slot.Y - half, panel.GaugeDepth));
+    device.SetWorld(context.ScaleMatrix *
+                    MatrixTranslation(slot.X - half, slot.Y - half, context.GaugeDepth));
     device.DrawPrimitive(PrimitiveTriangleStrip, 0, 2);
 }
 
 // A needle turned about the pivot, in front of the face by `depth` units.
-void DrawNeedle(ZT4_AUX_WIN& panel, GpuTexture* texture, GpuBuffer* mesh, float angle,
-                float x, float y, float depth, PrimitiveType type, uint32_t first,
-                uint32_t count) {
-    DrawDevice& device = *panel.Graphics;
+void DrawNeedle(GaugeDrawContext& context, GpuTexture* texture, GpuBuffer* mesh, float angle,
+                float x, float y, float depth, PrimitiveType type, uint32_t first, uint32_t count) {
+    DrawDevice& device = context.Device;
     device.SetTexture(0, texture);
     device.SetStreamSource(mesh);
-    device.SetWorld(panel.ScaleMatrix * MatrixRotationZ(angle) *
-                    MatrixTranslation(x, y, panel.GaugeDepth - depth));
+    device.SetWorld(context.ScaleMatrix * MatrixRotationZ(angle) *
+                    MatrixTranslation(x, y, context.GaugeDepth - depth));
     device.DrawPrimitive(type, first, count);
 }
 }  // namespace
@@ -114,15 +113,13 @@ float AoaPointerAngle(double fraction) {
 // The dial is not linear in speed: its printed scale is the aircraft's own, so the limit is
 // put on it through the same scale points the face is printed from (a plain fraction of the
 // 566-knot full scale would read up to some 10 knots low).
-double SpeedLimitFraction(const ZT4_AUX_WIN& panel) {
-    const PanelState& s = panel.State;
+double SpeedLimitFraction(const PanelState& s) {
     const double cas =
         CasFromMach(s.MiscParams3, s.StdTemperature, SpeedLimitMach, s.StdPressure);
     return NeedleValue(AirspeedScale, cas / FullScaleSpeed * FullScaleKnots);
 }
 
-float DescentMarkerAngle(const ZT4_AUX_WIN& panel) {
-    const PanelState& s = panel.State;
+float DescentMarkerAngle(const PanelState& s) {
     const double groundSpeed = s.MiscParams4;
     if (!(groundSpeed > 0.0)) return 0.0f;
     const double height = s.MiscParams3 - s.FieldElevation;
@@ -138,114 +135,116 @@ float DescentMarkerAngle(const ZT4_AUX_WIN& panel) {
                               VerticalSpeedLaw.Span);
 }
 
-void DrawFuelGauge(ZT4_AUX_WIN& panel, double x, double y, double left, double right) {
-    const GaugeSlot& slot = panel.Slots[SlotFuelGauge];
-    BeginInstrument(panel, slot);
-    DrawFace(panel, slot, panel.Textures.FuelGaugeFace, panel.Meshes.DialQuad200);
+void DrawFuelGauge(GaugeDrawContext& context, double x, double y, double left, double right) {
+    const GaugeSlot& slot = context.Slots[SlotFuelGauge];
+    BeginInstrument(context, slot);
+    DrawFace(context, slot, context.Textures.FuelGaugeFace, context.Meshes.DialQuad200);
     const float px = static_cast<float>(x), py = static_cast<float>(y);
-    GpuTexture* white = panel.Textures.PlainWhite;
-    DrawNeedle(panel, white, panel.Meshes.FuelNeedle, FuelLeftNeedleAngle(left), px, py, 4.0f,
+    GpuTexture* white = context.Textures.PlainWhite;
+    DrawNeedle(context, white, context.Meshes.FuelNeedle, FuelLeftNeedleAngle(left), px, py, 4.0f,
                PrimitiveTriangleStrip, 0, 1);
-    DrawNeedle(panel, white, panel.Meshes.FuelNeedle, FuelRightNeedleAngle(right), px, py, 4.0f,
+    DrawNeedle(context, white, context.Meshes.FuelNeedle, FuelRightNeedleAngle(right), px, py, 4.0f,
                PrimitiveTriangleStrip, 0, 1);
-    DrawFuelTotal(panel);
+    DrawFuelTotal(context);
 }
 
-void DrawSpeedometer(ZT4_AUX_WIN& panel) {
-    const GaugeSlot& slot = panel.Slots[SlotSpeedometer];
-    const PanelState& s = panel.State;
-    const double limit = SpeedLimitFraction(panel);
-    BeginInstrument(panel, slot);
-    DrawFace(panel, slot, panel.Textures.AirspeedFace, panel.Meshes.DialQuad200);
-    DrawNeedle(panel, panel.Textures.PlainWhite, panel.Meshes.NeedleSet,
-               AirspeedNeedleAngle(s.APUStatus5), slot.X, slot.Y, 9.5f, PrimitiveTriangleStrip,
-               0, 3);
+void DrawSpeedometer(GaugeDrawContext& context) {
+    const GaugeSlot& slot = context.Slots[SlotSpeedometer];
+    const PanelState& s = context.State;
+    const double limit = SpeedLimitFraction(s);
+    BeginInstrument(context, slot);
+    DrawFace(context, slot, context.Textures.AirspeedFace, context.Meshes.DialQuad200);
+    DrawNeedle(context, context.Textures.PlainWhite, context.Meshes.NeedleSet,
+               AirspeedNeedleAngle(s.APUStatus5), slot.X, slot.Y, 9.5f, PrimitiveTriangleStrip, 0,
+               3);
 
     // The tape turns on a ring behind the face; its front pokes through the face's window
     // above the pivot. The ring's depth scales with the gauge like its radius, so the same
     // band of it shows at every scale (an unscaled depth would hide the tape below a scale
     // of 0.77 and show it beyond its window above 1).
-    DrawDevice& device = *panel.Graphics;
-    device.SetTexture(0, panel.Textures.AirspeedTape);
-    device.SetStreamSource(panel.Meshes.AirspeedDrum);
-    device.SetWorld(panel.ScaleMatrix *
+    DrawDevice& device = context.Device;
+    device.SetTexture(0, context.Textures.AirspeedTape);
+    device.SetStreamSource(context.Meshes.AirspeedDrum);
+    device.SetWorld(context.ScaleMatrix *
                     MatrixRotationY(static_cast<float>(s.APUStatus6) * 6.2831855f) *
-                    MatrixTranslation(slot.X, slot.Y, panel.GaugeDepth + 30.336f * slot.Scale));
+                    MatrixTranslation(slot.X, slot.Y, context.GaugeDepth + 30.336f * slot.Scale));
     device.DrawPrimitive(PrimitiveTriangleStrip, 0, 20);
 
-    DrawNeedle(panel, panel.Textures.WarningFlags, panel.Meshes.BarberPoleNeedle,
+    DrawNeedle(context, context.Textures.WarningFlags, context.Meshes.BarberPoleNeedle,
                AirspeedNeedleAngle(limit), slot.X, slot.Y, 9.4f, PrimitiveTriangleStrip, 0, 3);
 }
 
-void DrawAltimeter(ZT4_AUX_WIN& panel) {
-    const GaugeSlot& slot = panel.Slots[SlotAltimeter];
-    const PanelState& s = panel.State;
-    BeginInstrument(panel, slot);
-    DrawFace(panel, slot, panel.Textures.AltimeterFace, panel.Meshes.DialQuad200);
+void DrawAltimeter(GaugeDrawContext& context) {
+    const GaugeSlot& slot = context.Slots[SlotAltimeter];
+    const PanelState& s = context.State;
+    BeginInstrument(context, slot);
+    DrawFace(context, slot, context.Textures.AltimeterFace, context.Meshes.DialQuad200);
     // The pointer passes over the counter, whose drums reach 1.8 x Scale in front of the
     // face: it lies 1 unit in front of them, so it never vanishes behind the counter.
-    DrawNeedle(panel, panel.Textures.PlainWhite, panel.Meshes.AltimeterNeedle,
+    DrawNeedle(context, context.Textures.PlainWhite, context.Meshes.AltimeterNeedle,
                AltimeterNeedleAngle(s.AltimeterStatus[0]), slot.X, slot.Y,
                1.0f + AltimeterDrumReach * slot.Scale, PrimitiveTriangleStrip, 0, 7);
 
     // The counter is stretched sideways on top of the gauge's own scale (the hatch flag so;
     // each drum has its place and width of its own, see AltimeterDrumPlace).
     const float scale = slot.Scale;
-    panel.ScaleMatrix = MatrixScaling(1.3f * scale, scale, scale);
+    context.ScaleMatrix = MatrixScaling(1.3f * scale, scale, scale);
     const double tenThousands = s.AltimeterStatus[1];
     for (const AltimeterDrum& drum : AltimeterDrums) {
         if (drum.Value == AltimeterDrumValue::Status2 && !(tenThousands >= 0.1)) {
             // Below 10000 ft (or without a value) the hatch flag covers the drum's place.
             const Mat4 world =
-                panel.ScaleMatrix * MatrixTranslation(slot.X, slot.Y, panel.GaugeDepth - 0.5f);
-            DrawLayer(*panel.Graphics, panel.Textures.WarningFlags, panel.Meshes.AltimeterFlag,
+                context.ScaleMatrix * MatrixTranslation(slot.X, slot.Y, context.GaugeDepth - 0.5f);
+            DrawLayer(context.Device, context.Textures.WarningFlags, context.Meshes.AltimeterFlag,
                       world, PrimitiveTriangleStrip, 0, 2);
             continue;
         }
-        DrawAltimeterDrum(panel, slot, static_cast<float>(AltimeterDrumPosition(panel, drum.Value)),
+        DrawAltimeterDrum(context, slot, static_cast<float>(AltimeterDrumPosition(s, drum.Value)),
                           drum);
     }
 }
 
-void DrawVariometer(ZT4_AUX_WIN& panel) {
-    const GaugeSlot& slot = panel.Slots[SlotVariometer];
-    BeginInstrument(panel, slot);
-    DrawFace(panel, slot, panel.Textures.VviFace, panel.Meshes.DialQuad200);
-    DrawNeedle(panel, panel.Textures.PlainWhite, panel.Meshes.NeedleSet,
-               VerticalSpeedNeedleAngle(panel.State.AltimeterStatus9), slot.X, slot.Y, 9.5f,
+void DrawVariometer(GaugeDrawContext& context) {
+    const GaugeSlot& slot = context.Slots[SlotVariometer];
+    BeginInstrument(context, slot);
+    DrawFace(context, slot, context.Textures.VviFace, context.Meshes.DialQuad200);
+    DrawNeedle(context, context.Textures.PlainWhite, context.Meshes.NeedleSet,
+               VerticalSpeedNeedleAngle(context.State.AltimeterStatus9), slot.X, slot.Y, 9.5f,
                PrimitiveTriangleStrip, 0, 3);
     // The descent marker reads the steering result, which the attitude indicator works out
     // later in the paint: it shows the previous frame's.
-    if (panel.WinFlags.load(std::memory_order_acquire) & ApproachSide)
-        DrawNeedle(panel, panel.Textures.LampGreen, panel.Meshes.NeedleSet,
-                   DescentMarkerAngle(panel), slot.X, slot.Y, 9.5f, PrimitiveTriangleList, 5, 1);
+    if (context.ReadWindowFlags() & ApproachSide)
+        DrawNeedle(context, context.Textures.LampGreen, context.Meshes.NeedleSet,
+                   DescentMarkerAngle(context.State), slot.X, slot.Y, 9.5f, PrimitiveTriangleList,
+                   5, 1);
 }
 
-void DrawAccelerometer(ZT4_AUX_WIN& panel) {
-    const GaugeSlot& slot = panel.Slots[SlotAcceleratiomMeter];
-    const PanelState& s = panel.State;
-    BeginInstrument(panel, slot);
-    DrawFace(panel, slot, panel.Textures.AccelFace, panel.Meshes.DialQuad200);
-    GpuTexture* white = panel.Textures.PlainWhite;
-    DrawNeedle(panel, white, panel.Meshes.NeedleSet, AccelNeedleAngle(s.AccelStatus1), slot.X,
+void DrawAccelerometer(GaugeDrawContext& context) {
+    const GaugeSlot& slot = context.Slots[SlotAcceleratiomMeter];
+    const PanelState& s = context.State;
+    BeginInstrument(context, slot);
+    DrawFace(context, slot, context.Textures.AccelFace, context.Meshes.DialQuad200);
+    GpuTexture* white = context.Textures.PlainWhite;
+    DrawNeedle(context, white, context.Meshes.NeedleSet, AccelNeedleAngle(s.AccelStatus1), slot.X,
                slot.Y, 9.5f, PrimitiveTriangleStrip, 0, 3);
     // The two short needles sit just behind the long one.
-    DrawNeedle(panel, white, panel.Meshes.NeedleSet, AccelNeedleAngle(s.AccelStatus2), slot.X,
+    DrawNeedle(context, white, context.Meshes.NeedleSet, AccelNeedleAngle(s.AccelStatus2), slot.X,
                slot.Y, 9.4f, PrimitiveTriangleStrip, 8, 3);
-    DrawNeedle(panel, white, panel.Meshes.NeedleSet, AccelNeedleAngle(s.AccelStatus3), slot.X,
+    DrawNeedle(context, white, context.Meshes.NeedleSet, AccelNeedleAngle(s.AccelStatus3), slot.X,
                slot.Y, 9.4f, PrimitiveTriangleStrip, 8, 3);
 }
 
-void DrawAoaGauge(ZT4_AUX_WIN& panel) {
-    const GaugeSlot& slot = panel.Slots[SlotAOAgauge];
-    const PanelState& s = panel.State;
-    BeginInstrument(panel, slot);
-    DrawFace(panel, slot, panel.Textures.AoaFace, panel.Meshes.DialQuad150);
-    DrawNeedle(panel, panel.Textures.PlainWhite, panel.Meshes.FlagPointerSet,
-               AoaPointerAngle(s.SAI_AOAstatus5), slot.X, slot.Y, 1.0f, PrimitiveTriangleStrip,
-               8, 3);
+void DrawAoaGauge(GaugeDrawContext& context) {
+    const GaugeSlot& slot = context.Slots[SlotAOAgauge];
+    const PanelState& s = context.State;
+    BeginInstrument(context, slot);
+    DrawFace(context, slot, context.Textures.AoaFace, context.Meshes.DialQuad150);
+    DrawNeedle(context, context.Textures.PlainWhite, context.Meshes.FlagPointerSet,
+               AoaPointerAngle(s.SAI_AOAstatus5), slot.X, slot.Y, 1.0f, PrimitiveTriangleStrip, 8,
+               3);
     if (s.SAI_AOAstatus4 != 0)
-        DrawLayer(*panel.Graphics, panel.Textures.WarningFlags, panel.Meshes.FlagPointerSet,
-                  panel.ScaleMatrix * MatrixTranslation(slot.X, slot.Y, panel.GaugeDepth - 2.0f),
-                  PrimitiveTriangleStrip, 4, 2);
+        DrawLayer(
+            context.Device, context.Textures.WarningFlags, context.Meshes.FlagPointerSet,
+            context.ScaleMatrix * MatrixTranslation(slot.X, slot.Y, context.GaugeDepth - 2.0f),
+            PrimitiveTriangleStrip, 4, 2);
 }

@@ -5,7 +5,8 @@
 // with its descent marker, the accelerometer and the angle-of-attack gauge with its OFF
 // flag. Each turns normalised needle positions of the panel state into angles by a fixed
 // law (instruments/flight_laws.h); the faces carry the printed scales.
-class ZT4_AUX_WIN;
+struct GaugeDrawContext;
+struct PanelState;
 
 struct FlightLaw {
     double Start;
@@ -40,14 +41,14 @@ float AoaPointerAngle(double fraction);  // the pointer rests at 9 o'clock
 
 // The limit needle's position: the calibrated airspeed of Mach 0.75 at the panel's altitude,
 // as the needle value that shows it on the airspeed scale.
-double SpeedLimitFraction(const ZT4_AUX_WIN& panel);
+double SpeedLimitFraction(const PanelState& state);
 // The variometer marker's angle counter-clockwise from 9 o'clock: the vertical speed needed
 // to reach the field over the remaining pattern distance, where the needle would show it.
-float DescentMarkerAngle(const ZT4_AUX_WIN& panel);
+float DescentMarkerAngle(const PanelState& state);
 
-void DrawFuelGauge(ZT4_AUX_WIN& panel, double x, double y, double left, double right);
-void DrawSpeedometer(ZT4_AUX_WIN& panel);
-void DrawAltimeter(ZT4_AUX_WIN& panel);
-void DrawVariometer(ZT4_AUX_WIN& panel);
-void DrawAccelerometer(ZT4_AUX_WIN& panel);
-void DrawAoaGauge(ZT4_AUX_WIN& panel);
+void DrawFuelGauge(GaugeDrawContext& context, double x, double y, double left, double right);
+void DrawSpeedometer(GaugeDrawContext& context);
+void DrawAltimeter(GaugeDrawContext& context);
+void DrawVariometer(GaugeDrawContext& context);
+void DrawAccelerometer(GaugeDrawContext& context);
+void DrawAoaGauge(GaugeDrawContext& context);

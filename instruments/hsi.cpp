@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "instruments/counter_drums.h"
+#include "instruments/draw_context.h"
 #include "instruments/layer_drawing.h"
-#include "panel/aux_win.h"
-#include "render/d3d_graphics.h"
 #include "render/gauge_meshes.h"
 
 namespace {
@@ -23,11 +22,11 @@ Mat4 HeadingMarkerTurn(double turns) {
 }
 
 // Scale, vertex format and material at the start of each of the three drawers.
-void BeginHsiPart(ZT4_AUX_WIN& panel, bool setScale) {
-    const GaugeSlot& slot = panel.Slots[SlotHSI];
-    if (setScale) panel.ScaleMatrix = MatrixScaling(slot.Scale, slot.Scale, slot.Scale);
-    panel.Graphics->SetFVF(GaugeVertexFormat);
-    panel.Graphics->SetMaterial(panel.Meshes.GaugeMaterial);
+void BeginHsiPart(GaugeDrawContext& context, bool setScale) {
+    const GaugeSlot& slot = context.Slots[SlotHSI];
+    if (setScale) context.ScaleMatrix = MatrixScaling(slot.Scale, slot.Scale, slot.Scale);
+    context.Device.SetFVF(GaugeVertexFormat);
+    context.Device.SetMaterial(context.Meshes.GaugeMaterial);
 }
 
 void Draw(DrawDevice& device, GpuBuffer* mesh, const Mat4& world, PrimitiveType type,
@@ -37,8 +36,8 @@ void Draw(DrawDevice& device, GpuBuffer* mesh, const Mat4& world, PrimitiveType 
     device.DrawPrimitive(type, first, count);
 }
 
-bool FlagSet(const ZT4_AUX_WIN& panel, int32_t bit) {
-    return (panel.State.HSIdirections8.Get() & bit) != 0;
+bool FlagSet(const GaugeDrawContext& context, int32_t bit) {
+    return (context.State.HSIdirections8.Get() & bit) != 0;
 }
 
 }  // namespace
@@ -52,15 +51,15 @@ float HsiCourseDegrees(double card, double course) {
     return c;
 }
 
-void DrawHsi(ZT4_AUX_WIN& panel) {
-    const GaugeSlot& slot = panel.Slots[SlotHSI];
-    const PanelState& s = panel.State;
-    const GaugeMeshes& meshes = panel.Meshes;
-    const TextureSet& textures = panel.Textures;
-    DrawDevice& device = *panel.Graphics;
-    BeginHsiPart(panel, true);
-    const Mat4& S = panel.ScaleMatrix;
-    const Mat4 T = MatrixTranslation(slot.X, slot.Y, panel.GaugeDepth + HsiFaceDepth);
+void DrawHsi(GaugeDrawContext& context) {
+    const GaugeSlot& slot = context.Slots[SlotHSI];
+    const PanelState& s = context.State;
+    const GaugeMeshes& meshes = context.Meshes;
+    const TextureSet& textures = context.Textures;
+    DrawDevice& device = context.Device;
+    BeginHsiPart(context, true);
+    const Mat4& S = context.ScaleMatrix;
+    const Mat4 T = MatrixTranslation(slot.X, slot.Y, context.GaugeDepth + HsiFaceDepth);
     const Mat4 ST = S * T;
 
     device.SetTexture(0, textures.HsiFace);
@@ -68,7 +67,7 @@ void DrawHsi(ZT4_AUX_WIN& panel) {
 
     // The power flag and the heading marker share the flag sheet, bound once for both.
     device.SetTexture(0, textures.WarningFlags);
-    if (FlagSet(panel, HsiPowerFlagBit))
+    if (FlagSet(context, HsiPowerFlagBit))
         Draw(device, meshes.FlagPointerSet, ST, PrimitiveTriangleStrip, 0, 2);
     Draw(device, meshes.HsiFlagQuad, HeadingMarkerTurn(s.HSIdirections5) * ST,
          PrimitiveTriangleStrip, 0, 2);
@@ -82,16 +81,16 @@ void DrawHsi(ZT4_AUX_WIN& panel) {
 
     // Everything that turns with the course.
     const Mat4 course = Clockwise(s.HSIdirections4) * ST;
-    if (FlagSet(panel, HsiCourseFlagBit)) {
+    if (FlagSet(context, HsiCourseFlagBit)) {
         device.SetTexture(0, textures.WarningFlags);
         Draw(device, meshes.HsiOffFlag, course, PrimitiveTriangleStrip, 0, 2);
     }
     device.SetTexture(0, textures.PlainWhite);
     Draw(device, meshes.CourseArrow, course, PrimitiveTriangleStrip, 0, 5);
     Draw(device, meshes.CourseArrow, course, PrimitiveTriangleStrip, 7, 2);
-    if (FlagSet(panel, HsiToBit))
+    if (FlagSet(context, HsiToBit))
         Draw(device, meshes.ToFromArrows, course, PrimitiveTriangleList, 0, 1);
-    if (FlagSet(panel, HsiFromBit))
+    if (FlagSet(context, HsiFromBit))
         Draw(device, meshes.ToFromArrows, course, PrimitiveTriangleList, 3, 1);
     const float deviation = static_cast<float>(s.HSIdirections6 * HsiFullDeviation);
     Draw(device, meshes.DeviationBar, MatrixTranslation(deviation, 0.0f, 0.0f) * course,
@@ -102,45 +101,45 @@ void DrawHsi(ZT4_AUX_WIN& panel) {
              MatrixTranslation(static_cast<float>(dot), 0.0f, 0.0f) * course,
              PrimitiveTriangleFan, 0, 16);
 
-    DrawHsiCounters(panel);
-    DrawBearingPointers(panel);
+    DrawHsiCounters(context);
+    DrawBearingPointers(context);
 }
 
-void DrawHsiCounters(ZT4_AUX_WIN& panel) {
-    const GaugeSlot& slot = panel.Slots[SlotHSI];
-    const PanelState& s = panel.State;
-    DrawDevice& device = *panel.Graphics;
-    BeginHsiPart(panel, false);
+void DrawHsiCounters(GaugeDrawContext& context) {
+    const GaugeSlot& slot = context.Slots[SlotHSI];
+    const PanelState& s = context.State;
+    DrawDevice& device = context.Device;
+    BeginHsiPart(context, false);
 
     // Range, upper left: hundreds, tens, units.
     float a[5];
     RollDigits(static_cast<float>(s.HSIdirections7), a);
-    DrawHsiDrum(panel, a[2], 0, HsiRangeWindowX);
-    DrawHsiDrum(panel, a[1], 1, HsiRangeWindowX);
-    DrawHsiDrum(panel, a[0], 2, HsiRangeWindowX);
-    if (FlagSet(panel, HsiRangeFlagBit)) {
-        device.SetTexture(0, panel.Textures.WarningFlags);
-        Draw(device, panel.Meshes.HsiRangeFlag,
-             panel.ScaleMatrix *
-                 MatrixTranslation(slot.X, slot.Y, panel.GaugeDepth + HsiRangeFlagDepth),
+    DrawHsiDrum(context, a[2], 0, HsiRangeWindowX);
+    DrawHsiDrum(context, a[1], 1, HsiRangeWindowX);
+    DrawHsiDrum(context, a[0], 2, HsiRangeWindowX);
+    if (FlagSet(context, HsiRangeFlagBit)) {
+        device.SetTexture(0, context.Textures.WarningFlags);
+        Draw(device, context.Meshes.HsiRangeFlag,
+             context.ScaleMatrix *
+                 MatrixTranslation(slot.X, slot.Y, context.GaugeDepth + HsiRangeFlagDepth),
              PrimitiveTriangleStrip, 0, 2);
     }
 
     // Course, upper right, its units drum rolling with the card.
     RollDigits(HsiCourseDegrees(s.HSIdirections1, s.HSIdirections4), a);
-    DrawHsiDrum(panel, a[0], 2, HsiCourseWindowX);
-    DrawHsiDrum(panel, a[1], 1, HsiCourseWindowX);
-    DrawHsiDrum(panel, a[2], 0, HsiCourseWindowX);
+    DrawHsiDrum(context, a[0], 2, HsiCourseWindowX);
+    DrawHsiDrum(context, a[1], 1, HsiCourseWindowX);
+    DrawHsiDrum(context, a[2], 0, HsiCourseWindowX);
 }
 
-void DrawBearingPointers(ZT4_AUX_WIN& panel) {
-    const GaugeSlot& slot = panel.Slots[SlotHSI];
-    const PanelState& s = panel.State;
-    const GaugeMeshes& meshes = panel.Meshes;
-    DrawDevice& device = *panel.Graphics;
-    BeginHsiPart(panel, true);
-    const Mat4& S = panel.ScaleMatrix;
-    device.SetTexture(0, panel.Textures.WarningFlags);
+void DrawBearingPointers(GaugeDrawContext& context) {
+    const GaugeSlot& slot = context.Slots[SlotHSI];
+    const PanelState& s = context.State;
+    const GaugeMeshes& meshes = context.Meshes;
+    DrawDevice& device = context.Device;
+    BeginHsiPart(context, true);
+    const Mat4& S = context.ScaleMatrix;
+    device.SetTexture(0, context.Textures.WarningFlags);
 
     const struct {
         GpuBuffer* Mesh;
@@ -150,7 +149,7 @@ void DrawBearingPointers(ZT4_AUX_WIN& panel) {
                     {meshes.BearingPointer2, s.HSIdirections3, HsiPointer2Depth}};
     for (const auto& p : pointers) {
         const Mat4 world = Clockwise(p.Turns) * S *
-                           MatrixTranslation(slot.X, slot.Y, panel.GaugeDepth + p.Depth);
+                           MatrixTranslation(slot.X, slot.Y, context.GaugeDepth + p.Depth);
         Draw(device, p.Mesh, world, PrimitiveTriangleStrip, 0, 3);  // head
         Draw(device, p.Mesh, world, PrimitiveTriangleStrip, 5, 2);  // tail
     }

@@ -10,7 +10,7 @@
 // of the card, the range flag in front of everything.
 #include <cstdint>
 
-class ZT4_AUX_WIN;
+struct GaugeDrawContext;
 
 // Depths behind the gauge depth (smaller is nearer).
 constexpr float HsiFaceDepth = 4.0f;        // face, card, arrow, dots, flags on the card
@@ -36,8 +36,8 @@ float HsiCourseDegrees(double card, double course);
 
 // Face, flags, heading marker, card, course arrow with its bar and dots, then the counters
 // and the bearing pointers.
-void DrawHsi(ZT4_AUX_WIN& panel);
+void DrawHsi(GaugeDrawContext& context);
 // The range and course windows and the range flag, at the scale DrawHsi left.
-void DrawHsiCounters(ZT4_AUX_WIN& panel);
+void DrawHsiCounters(GaugeDrawContext& context);
 // The two bearing pointers, in front of the card.
-void DrawBearingPointers(ZT4_AUX_WIN& panel);
+void DrawBearingPointers(GaugeDrawContext& context);

@@ -7,6 +7,7 @@
 
 #include "boards/spin_library.h"
 #include "geo/geodesy.h"
+#include "instruments/approach_steering.h"
 #include "panel/gauge_layout.h"
 #include "render/gauge_meshes.h"
 #include "render/matrix.h"
@@ -49,8 +50,6 @@ constexpr uint32_t WinCreated = 0x1;
 constexpr uint32_t WinCreating = 0x2;  // from the start of the thread until its window is made
 constexpr uint32_t WinStopRequested = 0x800;
 constexpr uint32_t WinDragging = 0x1000;
-constexpr uint32_t ApproachFar = 0x4000;
-constexpr uint32_t ApproachSide = 0x8000;
 
 // Bits of the pending word: which value going back to the script is new.
 constexpr uint32_t PendingVHF1frq = 0x4;
@@ -157,8 +156,6 @@ public:
     SEGMENT_DIGITS* SegmentDigits = nullptr;
     TextureSet Textures;
     GaugeMeshes Meshes;
-    Mat4 ScaleMatrix = MatrixIdentity();  // scaling of the gauge being drawn
-    float GaugeDepth = 0.0f;              // z of every gauge face
     // Lower-left corners of the clock's twelve seconds labels (x, y) from the clock's centre,
     // before its scale; filled once at window creation.
     float ClockLabelPositions[12][2] = {};

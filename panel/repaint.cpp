@@ -22,7 +22,7 @@ void ReleaseDeviceBuffers(ZT4_AUX_WIN& panel) {
 
 void BuildDeviceBuffers(ZT4_AUX_WIN& panel) {
     D3DGRAPHICS& graphics = *panel.Graphics;
-    panel.SegmentDigits = new (std::nothrow) SEGMENT_DIGITS(graphics, graphics);
+    panel.SegmentDigits = new (std::nothrow) SEGMENT_DIGITS(graphics);
     BuildGaugeMeshes(graphics, panel.Meshes);
     if (SAMAF_MFD* display = panel.TacDisplay)
         display->AttachDevice(&graphics, panel.ResModule, panel.Textures.LampGreen,
@@ -72,7 +72,7 @@ void RepaintPanel(ZT4_AUX_WIN& panel) {
     if (panel.DeviceLost && !RecoverDevice(panel)) return;
     if (!graphics->BeginFrame()) return;
     const double start = TheLog ? TheLog->Clock().Seconds() : 0.0;
-    DrawConfiguredGauges(panel);
+    DrawConfiguredGauges(panel, *graphics);
     panel.State.ClearDirty();
     if (!graphics->EndFrame()) {
         panel.DeviceLost = true;
@@ -105,12 +105,12 @@ void CreateRenderingResources(ZT4_AUX_WIN& panel) {
     D3DGRAPHICS* graphics = panel.Graphics;
     // Without a device there is nothing to build the meshes and textures on.
     if (graphics == nullptr || !graphics->HasDevice()) return;
-    panel.SegmentDigits = new (std::nothrow) SEGMENT_DIGITS(*graphics, *graphics);
+    panel.SegmentDigits = new (std::nothrow) SEGMENT_DIGITS(*graphics);
     // A stop requested meanwhile (the mission ended as it began) ends the loading: the stop
     // waits for this thread, and nothing will be painted any more.
     LoadTextureSet(graphics, panel.ResModule, panel.Textures, StopRequested, &panel);
     if (StopRequested(&panel)) return;
-    BuildClockLabels(panel);
+    BuildClockLabels(panel.ClockLabelPositions);
     BuildGaugeMeshes(*graphics, panel.Meshes);
 }
 

@@ -2,6 +2,8 @@
 // The panel's paint: every configured gauge, in a fixed order, from the panel state.
 class ZT4_AUX_WIN;
 class D3DGRAPHICS;
+class DrawDevice;
+struct GaugeDrawContext;
 
 // Draws one frame. Without a graphics device there is nothing to draw.
 void RepaintPanel(ZT4_AUX_WIN& panel);
@@ -9,8 +11,13 @@ void RepaintPanel(ZT4_AUX_WIN& panel);
 // How many frames the window thread painted and how long they took (one log line).
 void LogPaintTimes(const ZT4_AUX_WIN& panel);
 
-// Draws every gauge whose found-mask bit is set, in the panel's fixed order.
-void DrawConfiguredGauges(ZT4_AUX_WIN& panel);
+// Draws every gauge whose found-mask bit is set, in the panel's fixed order, on `device`: every
+// draw call of the gauges goes to it, and to nothing else.
+void DrawConfiguredGauges(ZT4_AUX_WIN& panel, DrawDevice& device);
+// The context the gauges of a paint draw through: the panel's drawing resources, slots and
+// state, read-only, and the device. Made anew for each paint, it starts with the identity
+// scale and the gauge depth 0.
+GaugeDrawContext PanelDrawContext(const ZT4_AUX_WIN& panel, DrawDevice& device);
 
 // At window creation, once the device and the module handle are there: the textures, the
 // meshes and the segment digits, in their order.

@@ -58,9 +58,8 @@ void FillSegmentDigitMesh(GaugeVertex (&vertices)[SegmentDigitVertexCount]) {
     Quad(vertices + SegmentLowerDotFirst, -w, w, 4.354167f, 5.5f);
 }
 
-SEGMENT_DIGITS::SEGMENT_DIGITS(DrawDevice& device, DeviceFactory& factory)
-    : Device(&device),
-      Factory(&factory),
+SEGMENT_DIGITS::SEGMENT_DIGITS(DeviceFactory& factory)
+    : Factory(&factory),
       StringScale(MatrixIdentity()),
       StringOrigin{0.0f, 0.0f, 0.0f},
       SegmentDigitMesh(nullptr) {
@@ -76,31 +75,31 @@ void SEGMENT_DIGITS::Release() {
     SegmentDigitMesh = nullptr;
 }
 
-void SEGMENT_DIGITS::DrawString(float x, float y, float z, float scale, const char* text,
-                                GpuTexture* texture) {
+void SEGMENT_DIGITS::DrawString(DrawDevice& device, float x, float y, float z, float scale,
+                                const char* text, GpuTexture* texture) {
     StringOrigin = {x, y, z};
-    Device->SetTexture(0, texture);
-    Device->SetStreamSource(SegmentDigitMesh);
+    device.SetTexture(0, texture);
+    device.SetStreamSource(SegmentDigitMesh);
     StringScale = MatrixScaling(scale, scale, scale);
     int cell = 0;
     for (const char* c = text; *c != '\0'; ++c) {
         if (*c == ':') {
-            DrawColon(cell);
+            DrawColon(device, cell);
         } else {
-            DrawDigit(static_cast<unsigned char>(*c) & 15u, cell);
+            DrawDigit(device, static_cast<unsigned char>(*c) & 15u, cell);
             ++cell;
         }
     }
 }
 
-void SEGMENT_DIGITS::DrawDigit(unsigned value, int cell) {
+void SEGMENT_DIGITS::DrawDigit(DrawDevice& device, unsigned value, int cell) {
     if (value > 9) return;
     for (const int* segment = LitSegments[value]; *segment >= 0; ++segment) {
-        DrawSegment(cell, *segment);
+        DrawSegment(device, cell, *segment);
     }
 }
 
-void SEGMENT_DIGITS::DrawSegment(int cell, int segment) {
+void SEGMENT_DIGITS::DrawSegment(DrawDevice& device, int cell, int segment) {
     if (segment < 0 || segment >= SegmentCount) return;
     const SegmentPlacement& place = SegmentTable[segment];
     Mat4 world = MatrixRotationZ(place.Rotation);
@@ -110,17 +109,17 @@ void SEGMENT_DIGITS::DrawSegment(int cell, int segment) {
     world = MatrixMultiply(world, StringScale);
     world = MatrixMultiply(world,
                            MatrixTranslation(StringOrigin.x, StringOrigin.y, StringOrigin.z));
-    Device->SetWorld(world);
-    Device->DrawPrimitive(PrimitiveTriangleStrip, SegmentBarFirst, 4);
+    device.SetWorld(world);
+    device.DrawPrimitive(PrimitiveTriangleStrip, SegmentBarFirst, 4);
 }
 
-void SEGMENT_DIGITS::DrawColon(int cell) {
+void SEGMENT_DIGITS::DrawColon(DrawDevice& device, int cell) {
     Mat4 world = MatrixTranslation(
         static_cast<float>(cell) * SegmentCellPitch - SegmentColonOffset, 0.0f, 0.0f);
     world = MatrixMultiply(world, StringScale);
     world = MatrixMultiply(world,
                            MatrixTranslation(StringOrigin.x, StringOrigin.y, StringOrigin.z));
-    Device->SetWorld(world);
-    Device->DrawPrimitive(PrimitiveTriangleStrip, SegmentUpperDotFirst, 2);
-    Device->DrawPrimitive(PrimitiveTriangleStrip, SegmentLowerDotFirst, 2);
+    device.SetWorld(world);
+    device.DrawPrimitive(PrimitiveTriangleStrip, SegmentUpperDotFirst, 2);
+    device.DrawPrimitive(PrimitiveTriangleStrip, SegmentLowerDotFirst, 2);
 }

@@ -41,8 +41,10 @@ void FillSegmentDigitMesh(GaugeVertex (&vertices)[SegmentDigitVertexCount]);
 
 class SEGMENT_DIGITS {
 public:
-    // Builds the digit mesh through the factory; the device is where the strings are drawn.
-    SEGMENT_DIGITS(DrawDevice& device, DeviceFactory& factory);
+    // Builds the digit mesh through the factory. The strings are drawn on the device each
+    // draw is handed: the paint's own, so that every call of a paint goes to the one device
+    // the paint draws on.
+    explicit SEGMENT_DIGITS(DeviceFactory& factory);
     ~SEGMENT_DIGITS();
     SEGMENT_DIGITS(const SEGMENT_DIGITS&) = delete;
     SEGMENT_DIGITS& operator=(const SEGMENT_DIGITS&) = delete;
@@ -51,16 +53,16 @@ public:
     // byte but ':' takes one cell and shows the digit of its low four bits (10 .. 15 blank); a
     // ':' draws the colon dots in front of the next cell and takes none. The caller has set the
     // vertex format and material; this binds texture and mesh.
-    void DrawString(float x, float y, float z, float scale, const char* text,
+    void DrawString(DrawDevice& device, float x, float y, float z, float scale, const char* text,
                     GpuTexture* texture);
-    void DrawDigit(unsigned value, int cell);  // nothing for a value above 9
-    void DrawSegment(int cell, int segment);
-    void DrawColon(int cell);
+    // The parts of a string, at the origin and scale of the last DrawString.
+    void DrawDigit(DrawDevice& device, unsigned value, int cell);  // nothing for a value above 9
+    void DrawSegment(DrawDevice& device, int cell, int segment);
+    void DrawColon(DrawDevice& device, int cell);
 
     // Frees the mesh (also done by the destructor).
     void Release();
 
-    DrawDevice* Device;
     DeviceFactory* Factory;
     Mat4 StringScale;
     Vec3 StringOrigin;

@@ -9,9 +9,10 @@
 #include "tactical/mfd_geometry.h"
 #include "tactical/samaf_mfd.h"
 
-void ComputeButtonGeometry(SAMAF_MFD& d, const ZT4_AUX_WIN& panel, const GaugeSlot& slot) {
+void ComputeButtonGeometry(SAMAF_MFD& d, int32_t backBufferWidth, int32_t backBufferHeight,
+                           const GaugeSlot& slot) {
     const float X = slot.X, Y = slot.Y, W = slot.Width;
-    const int halfWidth = panel.WindowRect[2] / 2, halfHeight = panel.WindowRect[3] / 2;
+    const int halfWidth = backBufferWidth / 2, halfHeight = backBufferHeight / 2;
     // The gauge's own square.
     const int32_t left = static_cast<int32_t>(static_cast<float>(halfWidth) + X - W / 2);
     const int32_t right = left + static_cast<int32_t>(W);

@@ -5,9 +5,9 @@
 
 #include "geo/geodesy.h"
 #include "instruments/attitude.h"
+#include "instruments/draw_context.h"
 #include "instruments/layer_drawing.h"
 #include "instruments/readouts.h"
-#include "panel/aux_win.h"
 #include "render/d3d_graphics.h"
 #include "script/module.h"
 #include "support/app_rep.h"
@@ -85,7 +85,8 @@ constexpr LampPlace OptionLamps[20] = {
 // The drawing of one paint; the display's fields carry what lasts.
 class MfdPainter {
 public:
-    MfdPainter(SAMAF_MFD& d, ZT4_AUX_WIN& panel) : D(d), Panel(panel), Device(*panel.Graphics) {}
+    MfdPainter(SAMAF_MFD& d, GaugeDrawContext& context)
+        : D(d), Context(context), Device(context.Device) {}
 
     void DrawCompassRose(const GaugeSlot& slot, float h);
     void DrawPicture(double rangeScale, double ownLatitude, double ownLongitude, double ownHeading);
@@ -102,7 +103,7 @@ private:
     double HeadingUp(double ownHeading);
 
     SAMAF_MFD& D;
-    ZT4_AUX_WIN& Panel;
+    GaugeDrawContext& Context;
     DrawDevice& Device;
 };
 
@@ -129,12 +130,13 @@ void MfdPainter::DrawCompassRose(const GaugeSlot& slot, float h) {
     Device.SetRenderState(RsAmbient, AmbientRose);
     const float s = h / 300.0f * 1.5f;
     // The rose turns like the HSI's compass card, not with the picture.
-    float angle = std::fmod(static_cast<float>(-Panel.State.HSIdirections1.Get() * TwoPi), TwoPiF);
+    float angle =
+        std::fmod(static_cast<float>(-Context.State.HSIdirections1.Get() * TwoPi), TwoPiF);
     if (angle < 0.0f) angle += TwoPiF;
     if (angle == 0.0f) angle = TwoPiF;
-    DrawLayer(Device, Panel.Textures.CompassCard, Panel.Meshes.CompassCardQuad,
+    DrawLayer(Device, Context.Textures.CompassCard, Context.Meshes.CompassCardQuad,
               MatrixRotationZ(angle) * MatrixScaling(s, s, 1.0f) *
-                  MatrixTranslation(slot.X, slot.Y, Panel.GaugeDepth + 4.0f),
+                  MatrixTranslation(slot.X, slot.Y, Context.GaugeDepth + 4.0f),
               PrimitiveTriangleStrip, 0, 2);
     BlendOff(Device);
     Device.SetRenderState(RsAmbient, AmbientNormal);
@@ -201,8 +203,8 @@ void MfdPainter::DrawPicture(double rangeScale, double ownLatitude, double ownLo
     const float height = D.PixelScale * 17.0f;
     if (D.Selected != nullptr) {
         const ReportRecord& r = D.CurrentReports[D.Selected->Entity];
-        DrawCoordinateReadout(Panel, D.LatReadoutX, D.ReadoutY, height, r.Latitude, false);
-        DrawCoordinateReadout(Panel, D.LonReadoutX, D.ReadoutY, height, r.Longitude, true);
+        DrawCoordinateReadout(Context, D.LatReadoutX, D.ReadoutY, height, r.Latitude, false);
+        DrawCoordinateReadout(Context, D.LonReadoutX, D.ReadoutY, height, r.Longitude, true);
         Device.SetTexture(0, D.LampYellow);
         Device.SetStreamSource(D.SymbolBuffer);
         Device.SetWorld(MatrixScaling(0.001f, 0.001f, 1.0f) *
@@ -210,8 +212,8 @@ void MfdPainter::DrawPicture(double rangeScale, double ownLatitude, double ownLo
                                           D.Selected->ScreenY + D.CentreY, EntityDepth));
         Device.DrawPrimitive(PrimitiveLineStrip, RingFirst, 36);
     } else {
-        DrawCoordinateReadout(Panel, D.LatReadoutX, D.ReadoutY, height, ownLatitude, false);
-        DrawCoordinateReadout(Panel, D.LonReadoutX, D.ReadoutY, height, ownLongitude, true);
+        DrawCoordinateReadout(Context, D.LatReadoutX, D.ReadoutY, height, ownLatitude, false);
+        DrawCoordinateReadout(Context, D.LonReadoutX, D.ReadoutY, height, ownLongitude, true);
     }
     Device.SetRenderState(RsScissorTestEnable, 0);
 }
@@ -343,17 +345,17 @@ void MfdPainter::DrawLamp(const GaugeSlot& slot, int column, int row) {
         y = slot.Y + 2.0f * D.LampStepY - static_cast<float>(row - 1) * D.LampStepY;
     DrawLayer(Device, D.LampGreen, D.SymbolBuffer,
               MatrixScaling(D.PixelScale, D.PixelScale, 1.0f) *
-                  MatrixTranslation(x, y, Panel.GaugeDepth + 1.0f),
+                  MatrixTranslation(x, y, Context.GaugeDepth + 1.0f),
               PrimitiveTriangleStrip, LampFirst, 2);
 }
 
 void MfdPainter::DrawBezel(const GaugeSlot& slot) {
     Device.SetFVF(GaugeVertexFormat);
-    Device.SetMaterial(Panel.Meshes.GaugeMaterial);
-    Panel.ScaleMatrix = MatrixScaling(D.PixelScale, D.PixelScale, 1.0f);
+    Device.SetMaterial(Context.Meshes.GaugeMaterial);
+    Context.ScaleMatrix = MatrixScaling(D.PixelScale, D.PixelScale, 1.0f);
     BlendOn(Device);
-    DrawLayer(Device, Panel.Textures.MfdBezel, Panel.Meshes.MfdBezelQuad,
-              Panel.ScaleMatrix * MatrixTranslation(slot.X, slot.Y, Panel.GaugeDepth - 2.0f),
+    DrawLayer(Device, Context.Textures.MfdBezel, Context.Meshes.MfdBezelQuad,
+              Context.ScaleMatrix * MatrixTranslation(slot.X, slot.Y, Context.GaugeDepth - 2.0f),
               PrimitiveTriangleStrip, 0, 2);
     BlendOff(Device);
 }
@@ -385,16 +387,15 @@ void SAMAF_MFD::ReleaseDevice() {
     Graphics = nullptr;
 }
 
-void SAMAF_MFD::DrawSamafMfd(ZT4_AUX_WIN& panel, const GaugeSlot& slot) {
-    if (panel.Graphics == nullptr) return;
-    DrawDevice& device = *panel.Graphics;
-    MfdPainter painter(*this, panel);
-    ComputeScreenGeometry(*this, panel, slot);
+void SAMAF_MFD::DrawSamafMfd(GaugeDrawContext& context, const GaugeSlot& slot) {
+    DrawDevice& device = context.Device;
+    MfdPainter painter(*this, context);
+    ComputeScreenGeometry(*this, context.BackBufferWidth, context.BackBufferHeight, slot);
     // The buttons before the lamps, which stand at the buttons' steps.
-    ComputeButtonGeometry(*this, panel, slot);
+    ComputeButtonGeometry(*this, context.BackBufferWidth, context.BackBufferHeight, slot);
     device.SetScissorRect(ScissorRect{ScreenRect[0], ScreenRect[1], ScreenRect[2], ScreenRect[3]});
     device.SetFVF(GaugeVertexFormat);
-    device.SetMaterial(panel.Meshes.GaugeMaterial);
+    device.SetMaterial(context.Meshes.GaugeMaterial);
     if (DisplayOptions & OptionCompassRose) painter.DrawCompassRose(slot, 0.8f * slot.Width * 0.5f);
     const ReportRecord& own = CurrentReports[0];
     painter.DrawPicture(RangeScale, own.Latitude, own.Longitude, own.Heading);
@@ -405,7 +406,8 @@ void SAMAF_MFD::DrawSamafMfd(ZT4_AUX_WIN& panel, const GaugeSlot& slot) {
     painter.DrawBezel(slot);
 }
 
-void ComputeScreenGeometry(SAMAF_MFD& d, const ZT4_AUX_WIN& panel, const GaugeSlot& slot) {
+void ComputeScreenGeometry(SAMAF_MFD& d, int32_t backBufferWidth, int32_t backBufferHeight,
+                           const GaugeSlot& slot) {
     const float X = slot.X, Y = slot.Y, W = slot.Width;
     d.PixelScale = W / 539.1f * 1.1f;
     d.CentreX = X;
@@ -414,7 +416,7 @@ void ComputeScreenGeometry(SAMAF_MFD& d, const ZT4_AUX_WIN& panel, const GaugeSl
     d.ReadoutY = Y - h + 5.1f;
     d.LatReadoutX = X - d.PixelScale * 71.66f;
     d.LonReadoutX = X + d.PixelScale * 7.0f;
-    const int halfWidth = panel.WindowRect[2] / 2, halfHeight = panel.WindowRect[3] / 2;
+    const int halfWidth = backBufferWidth / 2, halfHeight = backBufferHeight / 2;
     d.ScreenRect[0] = static_cast<int32_t>(static_cast<float>(halfWidth) + X - h);
     d.ScreenRect[1] = static_cast<int32_t>(static_cast<float>(halfHeight) - Y - h);
     d.ScreenRect[2] = d.ScreenRect[0] + static_cast<int32_t>(2.0f * h);

@@ -23,6 +23,7 @@
 class D3DGRAPHICS;
 class SETTINGS_FILE;
 class ZT4_AUX_WIN;
+struct GaugeDrawContext;
 struct GaugeSlot;
 struct GpuBuffer;
 struct GpuTexture;
@@ -140,8 +141,8 @@ public:
     // first empty one, else -1. Slot 0 is the own aircraft's: an entity's is one of the others.
     int TrackOf(int i) const;
 
-    // The gauge, once per paint (tactical/mfd_drawing.cpp).
-    void DrawSamafMfd(ZT4_AUX_WIN& panel, const GaugeSlot& slot);
+    // The gauge, once per paint, on the context's device (tactical/mfd_drawing.cpp).
+    void DrawSamafMfd(GaugeDrawContext& context, const GaugeSlot& slot);
     // A plain left click at client pixel (x, y) of a client area of the given size, onto
     // which the back buffer is stretched: 1 when a push button was hit
     // (tactical/mfd_buttons.cpp).

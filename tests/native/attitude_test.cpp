@@ -91,7 +91,7 @@ TEST_F(AttitudeTest, SteeringCases) {
         SCOPED_TRACE(c.name);
         panel.State.PatternDistance = -1;
         FlyAt(c.along, c.across, c.track, c.speed);
-        ComputeApproachSteering(panel);
+        ComputeApproachSteering(panel.State, panel.GeoFrame, panel.WinFlags);
         EXPECT_NEAR(panel.State.SteeringBank, c.bank, 2e-4);
         EXPECT_NEAR(panel.State.PatternDistance, c.distance, 0.5);
         EXPECT_EQ(Bits(), c.bits);
@@ -99,7 +99,7 @@ TEST_F(AttitudeTest, SteeringCases) {
     // Outbound past the field the path length is left as it was.
     panel.State.PatternDistance = 1234;
     FlyAt(-800, 300, crs, 100);
-    ComputeApproachSteering(panel);
+    ComputeApproachSteering(panel.State, panel.GeoFrame, panel.WinFlags);
     EXPECT_EQ(panel.State.PatternDistance, 1234.0);
 }
 
@@ -195,7 +195,8 @@ TEST_F(HorizonTest, SteeringTriangleColoursAndLimits) {
         panel.SetWinFlags(c.bits);
         panel.State.SteeringBank = c.bank;
         graphics.Recorder.clearCalls();
-        DrawHorizon(panel);
+        GaugeDrawContext context = DrawContext();
+        DrawHorizon(context);
         std::vector<RecordedDraw> triangles;
         for (const RecordedDraw& d : Layers(panel.Meshes.BankPointers))
             if (d.First == 6) triangles.push_back(d);

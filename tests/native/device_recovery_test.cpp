@@ -17,7 +17,7 @@ class DeviceRecoveryTest : public InstrumentTest {
 protected:
     void SetUp() override {
         InstrumentTest::SetUp();
-        panel.SegmentDigits = new SEGMENT_DIGITS(graphics, graphics);
+        panel.SegmentDigits = new SEGMENT_DIGITS(graphics);
         panel.TacDisplay = new SAMAF_MFD;
         panel.TacDisplay.load()->AttachDevice(&graphics, nullptr, panel.Textures.LampGreen,
                                               panel.Textures.LampRed, panel.Textures.LampYellow);

@@ -368,7 +368,7 @@ TEST_F(FlightInstrumentTest, DescentMarker) {
         panel.State.MiscParams3 = field + c.height;
         panel.State.PatternDistance =
             c.toGo < 0 ? std::fabs(c.height) / 2 : std::hypot(c.toGo, c.height);
-        EXPECT_NEAR(DescentMarkerAngle(panel) * 180.0 / M_PI, c.degrees, 1e-3);
+        EXPECT_NEAR(DescentMarkerAngle(panel.State) * 180.0 / M_PI, c.degrees, 1e-3);
     }
 
     // Drawn, green, on the descent side, while the steering says so.

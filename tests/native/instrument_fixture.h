@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "instruments/draw_context.h"
 #include "panel/aux_win.h"
 #include "panel/repaint.h"
 #include "render/texture_set.h"
@@ -48,6 +49,8 @@ protected:
         graphics.Recorder.clearCalls();
         RepaintPanel(panel);
     }
+    // What a paint of the panel would draw through, for calling one drawing on its own.
+    GaugeDrawContext DrawContext() { return PanelDrawContext(panel, graphics); }
     const std::vector<RecordedDraw>& Draws() const { return graphics.Recorder.draws(); }
     std::vector<RecordedDraw> DrawsOf(GpuBuffer* buffer) const {
         std::vector<RecordedDraw> found;

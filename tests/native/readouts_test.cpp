@@ -42,8 +42,8 @@ class ReadoutTest : public InstrumentTest {
 protected:
     void SetUp() override {
         InstrumentTest::SetUp();
-        panel.SegmentDigits = new SEGMENT_DIGITS(graphics, graphics);
-        BuildClockLabels(panel);
+        panel.SegmentDigits = new SEGMENT_DIGITS(graphics);
+        BuildClockLabels(panel.ClockLabelPositions);
     }
     void TearDown() override {
         delete panel.SegmentDigits;
@@ -212,7 +212,8 @@ TEST_F(ReadoutTest, FrequencyGlyphs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hz);
         Clear();
-        DrawFrequency(panel, 10.5f, -20.25f, 30.0f, c.hz);
+        GaugeDrawContext context = DrawContext();
+        DrawFrequency(context, 10.5f, -20.25f, 30.0f, c.hz);
         const std::vector<Glyph> glyphs = Glyphs(Draws());
         EXPECT_EQ(glyphs.size(), Draws().size());  // a blank cell draws nothing at all
         EXPECT_EQ(Text(glyphs, 10.5f, -20.25f, k), c.shown);
@@ -221,13 +222,14 @@ TEST_F(ReadoutTest, FrequencyGlyphs) {
 
 TEST_F(ReadoutTest, GlyphTextLeavesCharactersWithoutGlyphsBlank) {
     const float k = 12.0f / DigitGlyphHeight;
-    const float end = DrawDigitText(panel, 5, 6, 12, "%s%d", "4:-/ ", 2);
+    GaugeDrawContext context = DrawContext();
+    const float end = DrawDigitText(context, 5, 6, 12, "%s%d", "4:-/ ", 2);
     const std::vector<Glyph> glyphs = Glyphs(Draws());
     EXPECT_EQ(glyphs.size(), Draws().size());
     EXPECT_EQ(Text(glyphs, 5, 6, k), "4    2");
     EXPECT_NEAR(end, 5 + 6 * k * DigitGlyphWidth, Eps);
     // A single glyph returns the next cell's x even when it draws nothing.
-    EXPECT_EQ(DrawDigitGlyph(panel, 1, 0, 43.199997f, '-', false), 1 + DigitGlyphWidth);
+    EXPECT_EQ(DrawDigitGlyph(context, 1, 0, 43.199997f, '-', false), 1 + DigitGlyphWidth);
 }
 
 TEST_F(ReadoutTest, CoordinateGroups) {
@@ -248,7 +250,8 @@ TEST_F(ReadoutTest, CoordinateGroups) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);
         Clear();
-        const float returned = DrawCoordinateReadout(panel, x, y, h, c.degrees, c.three);
+        GaugeDrawContext context = DrawContext();
+        const float returned = DrawCoordinateReadout(context, x, y, h, c.degrees, c.three);
         float end = 0;
         EXPECT_EQ(Text(Glyphs(Draws()), x, y, k, &end), c.shown);
         EXPECT_NEAR(returned, end, Eps);

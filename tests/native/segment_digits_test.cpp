@@ -77,7 +77,7 @@ protected:
     }
 
     RecordingDevice device;
-    SEGMENT_DIGITS digits{device, device};
+    SEGMENT_DIGITS digits{device};
     GpuTexture* const white = FakeTexture(7);
 };
 
@@ -126,14 +126,14 @@ TEST_F(SegmentDigitsTest, MeshIsOneUpwardBarAndTwoColonDots) {
 TEST(SegmentDigitsLifetime, MeshIsReleasedOnce) {
     RecordingDevice device;
     {
-        SEGMENT_DIGITS digits(device, device);
+        SEGMENT_DIGITS digits(device);
         digits.Release();
         EXPECT_EQ(digits.SegmentDigitMesh, nullptr);
     }
     EXPECT_EQ(device.liveBufferCount(), 0u);
     EXPECT_EQ(device.countCalls(DeviceCall::ReleaseBuffer), 1u);
     {
-        SEGMENT_DIGITS digits(device, device);
+        SEGMENT_DIGITS digits(device);
     }
     EXPECT_EQ(device.liveBufferCount(), 0u);
     EXPECT_EQ(device.badReleases(), 0u);
@@ -141,7 +141,7 @@ TEST(SegmentDigitsLifetime, MeshIsReleasedOnce) {
 
 TEST_F(SegmentDigitsTest, EmptyTextBindsTextureAndMeshButDrawsNothing) {
     device.clearCalls();  // the mesh's creation
-    digits.DrawString(10, 20, -1, 1, "", white);
+    digits.DrawString(device, 10, 20, -1, 1, "", white);
     ASSERT_EQ(device.calls().size(), 2u);
     EXPECT_EQ(device.calls()[0].Type, DeviceCall::SetTexture);
     EXPECT_EQ(device.calls()[0].Stage, 0u);
@@ -154,7 +154,7 @@ TEST_F(SegmentDigitsTest, EachDigitLightsItsSegments) {
     for (unsigned digit = 0; digit < 10; ++digit) {
         device.clearCalls();
         const char text[2] = {static_cast<char>('0' + digit), '\0'};
-        digits.DrawString(0, 0, 0, 1, text, white);
+        digits.DrawString(device, 0, 0, 0, 1, text, white);
         const std::map<int, std::string> cells = Decode();
         ASSERT_EQ(cells.size(), 1u) << digit;
         EXPECT_EQ(cells.begin()->first, 0) << digit;
@@ -167,7 +167,7 @@ TEST_F(SegmentDigitsTest, EachDigitLightsItsSegments) {
 }
 
 TEST_F(SegmentDigitsTest, EightyEightLightsFourteenSegments) {
-    digits.DrawString(0, 0, 0, 1, "88", white);
+    digits.DrawString(device, 0, 0, 0, 1, "88", white);
     EXPECT_EQ(device.draws().size(), 14u);
     const std::map<int, std::string> expected = {{0, Looks[8]}, {1, Looks[8]}};
     EXPECT_EQ(Decode(), expected);
@@ -188,13 +188,13 @@ TEST_F(SegmentDigitsTest, TextMapsBytesToCellsByTheirLowFourBits) {
     };
     for (const Case& c : cases) {
         device.clearCalls();
-        digits.DrawString(0, 0, 0, 1, c.text, white);
+        digits.DrawString(device, 0, 0, 0, 1, c.text, white);
         EXPECT_EQ(Decode(), c.cells) << c.text;
     }
 }
 
 TEST_F(SegmentDigitsTest, ClockTextPutsTheColonBetweenTheSecondAndThirdDigits) {
-    digits.DrawString(0, 0, 0, 1, "12:34", white);
+    digits.DrawString(device, 0, 0, 0, 1, "12:34", white);
     const std::map<int, std::string> expected = {
         {0, Looks[1]}, {1, Looks[2]}, {2, Looks[3]}, {3, Looks[4]}};
     EXPECT_EQ(Decode(), expected);
@@ -229,7 +229,7 @@ TEST_F(SegmentDigitsTest, ClockTextPutsTheColonBetweenTheSecondAndThirdDigits) {
 
 TEST_F(SegmentDigitsTest, ScaleAndOriginPlaceTheCells) {
     const Vec3 origin{-120, 40, -1};
-    digits.DrawString(origin.x, origin.y, origin.z, 0.8f, "88", white);
+    digits.DrawString(device, origin.x, origin.y, origin.z, 0.8f, "88", white);
     const std::map<int, std::string> expected = {{0, Looks[8]}, {1, Looks[8]}};
     EXPECT_EQ(Decode(origin, 0.8f), expected);
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
@@ -260,19 +260,19 @@ TEST_F(SegmentDigitsTest, ScaleAndOriginPlaceTheCells) {
 }
 
 TEST_F(SegmentDigitsTest, DigitAboveNineDrawsNothing) {
-    digits.DrawString(0, 0, 0, 1, "", white);
+    digits.DrawString(device, 0, 0, 0, 1, "", white);
     for (unsigned value : {10u, 11u, 15u, 200u}) {
-        digits.DrawDigit(value, 0);
+        digits.DrawDigit(device, value, 0);
         EXPECT_EQ(device.draws().size(), 0u) << value;
     }
-    digits.DrawDigit(9, 3);
+    digits.DrawDigit(device, 9, 3);
     const std::map<int, std::string> expected = {{3, Looks[9]}};
     EXPECT_EQ(Decode(), expected);
 }
 
 TEST_F(SegmentDigitsTest, SingleSegmentAndColonDraws) {
-    digits.DrawString(5, 0, 0, 2, "", white);
-    digits.DrawSegment(1, SegmentTop);
+    digits.DrawString(device, 5, 0, 0, 2, "", white);
+    digits.DrawSegment(device, 1, SegmentTop);
     ASSERT_EQ(device.draws().size(), 1u);
     // The top bar of cell 1 runs to the right from the cell's top-left corner, scaled about
     // the string's origin.
@@ -283,7 +283,7 @@ TEST_F(SegmentDigitsTest, SingleSegmentAndColonDraws) {
     EXPECT_NEAR(tip.x - base.x, 2 * SegmentLength, 1e-4f);
     EXPECT_NEAR(tip.y, base.y, 1e-4f);
 
-    digits.DrawColon(0);  // in front of the first cell: left of the origin
+    digits.DrawColon(device, 0);  // in front of the first cell: left of the origin
     const std::vector<RecordedDraw> colon = ColonDraws();
     ASSERT_EQ(colon.size(), 2u);
     const Vec3 corner = device.worldVertex(colon[0], 0);  // top-left of the upper dot

@@ -1,0 +1,98 @@
+// The paint's one device: every gauge draws through the context on the device the paint is
+// handed, so that another device (one that records what changed, say) can stand in for the
+// panel's own. A draw that reached the panel's graphics by another way (the segment digits'
+// own device, the tactical display's) would be missing from the stand-in and show on the
+// screen unasked.
+#include <cstring>
+
+#include "instrument_fixture.h"
+#include "render/segment_digits.h"
+#include "tactical/samaf_mfd.h"
+
+namespace {
+
+bool SameCall(const RecordedCall& a, const RecordedCall& b) {
+    if (a.Type != b.Type) return false;
+    switch (a.Type) {
+    case DeviceCall::SetTexture:
+        return a.Stage == b.Stage && a.Texture == b.Texture;
+    case DeviceCall::SetStreamSource:
+        return a.Buffer == b.Buffer;
+    case DeviceCall::SetWorld:
+        return std::memcmp(&a.World, &b.World, sizeof a.World) == 0;
+    case DeviceCall::DrawPrimitive:
+        return a.Primitive == b.Primitive && a.First == b.First && a.Count == b.Count;
+    case DeviceCall::SetRenderState:
+        return a.State == b.State && a.Value == b.Value;
+    case DeviceCall::LightEnable:
+        return a.Light == b.Light && a.Enable == b.Enable;
+    case DeviceCall::SetMaterial:
+        return std::memcmp(&a.Material, &b.Material, sizeof a.Material) == 0;
+    case DeviceCall::SetFVF:
+        return a.Format == b.Format;
+    case DeviceCall::SetScissorRect:
+        return std::memcmp(&a.Scissor, &b.Scissor, sizeof a.Scissor) == 0;
+    default:
+        return false;  // creations and releases have no place in a paint
+    }
+}
+
+// Every one of the forty gauges at its start place, the clock with its digits and the
+// tactical display with a fast mover, so that each kind of drawing takes part.
+class PaintDeviceTest : public InstrumentTest {
+protected:
+    void SetUp() override {
+        InstrumentTest::SetUp();
+        panel.SegmentDigits = new SEGMENT_DIGITS(graphics);
+        BuildClockLabels(panel.ClockLabelPositions);
+        panel.FoundMask = (uint64_t{1} << GaugeSlotCount) - 1;
+        mfd = new SAMAF_MFD;
+        mfd->AttachDevice(&graphics, nullptr, panel.Textures.LampGreen, panel.Textures.LampRed,
+                          panel.Textures.LampYellow);
+        panel.TacDisplay = mfd;
+        for (int t = 0; t < 2; ++t) {
+            mfd->OwnShipReport(1, 100.0 + t, 43.45 + 0.002 * t, 39.95, 0, 0, 0, 0);
+            mfd->SetEntityCount(2);
+            mfd->EntityReport(1, 7, 100.0 + t, 43.46, 39.95 + 0.004 * t, 0, 0, 0, 0, "9M311");
+        }
+        panel.State.ClockSeconds = 45296.0;  // 12:34:56
+        // Paints until the tactical display's turn-rate history has filled: from then on
+        // each paint of these values makes the same calls.
+        for (int i = 0; i < 12; ++i) RepaintPanel(panel);
+    }
+    void TearDown() override {
+        mfd->ReleaseDevice();
+        panel.TacDisplay = nullptr;
+        delete mfd;
+        delete panel.SegmentDigits;
+        panel.SegmentDigits = nullptr;
+        InstrumentTest::TearDown();
+    }
+    SAMAF_MFD* mfd = nullptr;
+};
+
+TEST_F(PaintDeviceTest, EveryCallOfThePaintGoesToTheDeviceHandedIn) {
+    graphics.Recorder.clearCalls();
+    RepaintPanel(panel);
+    const std::vector<RecordedCall> own = graphics.Recorder.calls();
+    ASSERT_FALSE(own.empty());
+    const auto drawsWith = [&](GpuBuffer* mesh) {
+        for (const RecordedDraw& d : graphics.Recorder.draws())
+            if (d.buffer() == mesh) return true;
+        return false;
+    };
+    EXPECT_TRUE(drawsWith(panel.SegmentDigits->SegmentDigitMesh)) << "the clock's digits";
+    EXPECT_TRUE(drawsWith(mfd->SymbolBuffer)) << "the tactical display's picture";
+
+    RecordingDevice standIn;
+    graphics.Recorder.clearCalls();
+    DrawConfiguredGauges(panel, standIn);
+    EXPECT_TRUE(graphics.Recorder.calls().empty())
+        << graphics.Recorder.calls().size() << " calls reached the panel's own device";
+    const std::vector<RecordedCall>& handedIn = standIn.calls();
+    ASSERT_EQ(handedIn.size(), own.size());
+    for (size_t i = 0; i < own.size(); ++i)
+        ASSERT_TRUE(SameCall(handedIn[i], own[i])) << "call " << i << " differs";
+}
+
+}  // namespace
