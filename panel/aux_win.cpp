@@ -2,6 +2,7 @@
 
 #include "script/module.h"
 #include "support/app_rep.h"
+#include "support/settings_file.h"
 #include "support/perf_timer.h"
 #include "support/system_platform.h"
 #include "panel/window_platform.h"
@@ -123,7 +124,15 @@ void ZT4_AUX_WIN::SetTestValue(uint32_t value, bool valid) {
     if (valid) SetPending(PendingTestValue);
 }
 
-void ZT4_AUX_WIN::ReadGaugeLayout() { FoundMask = ::ReadGaugeLayout(TheSettings, Slots); }
+void ZT4_AUX_WIN::ReadGaugeLayout() {
+    FoundMask = ::ReadGaugeLayout(TheSettings, Slots);
+    // How the window is painted is read with the layout, at every creation of the window.
+    int changesOnly = 1;
+    if (TheSettings) TheSettings->ReadFormatted("window", "PaintChangesOnly", "%d", &changesOnly);
+    Paint.ChangesOnly = changesOnly != 0;
+    if (!Paint.ChangesOnly && TheLog)
+        TheLog->Log(1, "PaintChangesOnly=0: every paint draws the whole panel");
+}
 
 void ZT4_AUX_WIN::OnLeftButtonDown(int x, int y, bool ctrl, int clientWidth, int clientHeight) {
     ClearWinFlags(WinDragging);
@@ -144,6 +153,7 @@ void ZT4_AUX_WIN::OnMouseMove(int x, int y, bool leftAndCtrl, int clientWidth,
            anchorY);
     State.DragLastX = anchorX;
     State.DragLastY = anchorY;
+    Paint.AskWhole(false);  // the gauge may have moved under or over others
     RequestRepaint();
 }
 
@@ -153,6 +163,7 @@ void ZT4_AUX_WIN::OnLeftButtonUp() {
 }
 
 void ZT4_AUX_WIN::OnSizing(int width, int height) {
+    Paint.AskWhole(false);
     ViewLeft = -0.5 * width;
     ViewTop = 0.5 * height;
     if (width != 0) ScaleX = static_cast<double>(WindowRect[2]) / width;

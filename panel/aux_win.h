@@ -9,6 +9,7 @@
 #include "geo/geodesy.h"
 #include "instruments/approach_steering.h"
 #include "panel/gauge_layout.h"
+#include "panel/repaint_plan.h"
 #include "render/gauge_meshes.h"
 #include "render/matrix.h"
 #include "render/texture_set.h"
@@ -171,6 +172,8 @@ public:
         double TotalSeconds = 0.0;
         double LongestSeconds = 0.0;
     } Painting;
+    // What the window shows, gauge by gauge, so that a paint draws only what changed.
+    PaintRecord Paint;
     PanelState State;
     GaugeSlot Slots[GaugeSlotCount];
     // Made by the window thread at the first window creation, read by the script thread.

@@ -22,6 +22,7 @@ void ReleaseDeviceBuffers(ZT4_AUX_WIN& panel) {
 
 void BuildDeviceBuffers(ZT4_AUX_WIN& panel) {
     D3DGRAPHICS& graphics = *panel.Graphics;
+    panel.Paint.AskWhole(true);  // new buffers may take old handles
     panel.SegmentDigits = new (std::nothrow) SEGMENT_DIGITS(graphics);
     BuildGaugeMeshes(graphics, panel.Meshes);
     if (SAMAF_MFD* display = panel.TacDisplay)
@@ -55,6 +56,7 @@ bool RecoverDevice(ZT4_AUX_WIN& panel) {
                 return false;
             }
             LogOnce(panel, DeviceReset, "Direct3D device reset");
+            panel.Paint.AskWhole(true);
             break;
     }
     if (panel.Meshes.DotDisc == nullptr) BuildDeviceBuffers(panel);
@@ -66,17 +68,53 @@ bool RecoverDevice(ZT4_AUX_WIN& panel) {
 
 }  // namespace
 
+// The gauges are recorded first, then what changed since the frame on the screen is drawn:
+// everything, or each changed place with every gauge that touches it, in the panel's order.
 void RepaintPanel(ZT4_AUX_WIN& panel) {
     D3DGRAPHICS* graphics = panel.Graphics;
-    if (graphics == nullptr) return;  // no device: nothing drawn
+    if (graphics == nullptr || !graphics->HasDevice()) return;  // no device: nothing drawn
     if (panel.DeviceLost && !RecoverDevice(panel)) return;
-    if (!graphics->BeginFrame()) return;
     const double start = TheLog ? TheLog->Clock().Seconds() : 0.0;
-    DrawConfiguredGauges(panel, *graphics);
+    PaintRecord& paint = panel.Paint;
+    const uint32_t width = static_cast<uint32_t>(panel.WindowRect[2]);
+    const uint32_t height = static_cast<uint32_t>(panel.WindowRect[3]);
+    RecordedFrame& frame = paint.Next();
+    paint.Recorder.SetRenderState(RsLighting, 1);  // as every frame begins on the device
+    paint.Recorder.BeginFrame(frame, *graphics, width, height);
+    DrawConfiguredGauges(panel, paint.Recorder, &paint.Recorder);
+    paint.Recorder.EndFrame();
     panel.State.ClearDirty();
-    if (!graphics->EndFrame()) {
+    const RepaintPlan plan = PlanRepaint(paint.OnScreen(), frame, paint.WholeNext || !paint.ChangesOnly);
+    if (plan.Nothing()) {
+        ++paint.Painted.Unchanged;  // the screen shows it already
+        return;
+    }
+    const PixelRect* rects = plan.Whole ? nullptr : plan.Rects.data();
+    const uint32_t count = plan.Whole ? 0 : static_cast<uint32_t>(plan.Rects.size());
+    if (!graphics->BeginFrame(rects, count)) return;
+    if (plan.Whole) {
+        for (const RecordedPiece& piece : frame.Pieces) ReplayPiece(frame, piece, *graphics, nullptr);
+    } else {
+        for (const PixelRect& place : plan.Rects)
+            for (const RecordedPiece& piece : frame.Pieces)
+                if (Overlap(piece.Bounds, place)) ReplayPiece(frame, piece, *graphics, &place);
+        RestoreScissor(paint.Recorder.State(), *graphics, width, height);
+    }
+    if (!graphics->EndFrame(rects, count)) {
         panel.DeviceLost = true;
+        paint.WholeNext = true;
         LogOnce(panel, DeviceLostLogged, "Direct3D device lost, waiting to reset it");
+    } else {
+        paint.Shown = 1 - paint.Shown;
+        paint.WholeNext = false;
+        if (plan.Whole) {
+            ++paint.Painted.Whole;
+        } else {
+            ++paint.Painted.InPart;
+            int64_t area = 0;
+            for (const PixelRect& place : plan.Rects) area += place.Area();
+            paint.Painted.PartShare += static_cast<double>(area) / (double{1.0} * width * height);
+        }
     }
     if (TheLog) {
         const double took = TheLog->Clock().Seconds() - start;
@@ -92,6 +130,9 @@ void LogPaintTimes(const ZT4_AUX_WIN& panel) {
     if (!TheLog || times.Frames == 0) return;
     TheLog->Log(1, "Painted %u frames, %.3f ms each on average, the longest %.3f ms", times.Frames,
                 1000.0 * times.TotalSeconds / times.Frames, 1000.0 * times.LongestSeconds);
+    const PaintRecord::Counts& c = panel.Paint.Painted;
+    TheLog->Log(1, "Paints: %u whole, %u of the changed places only (%.1f %% of the window each on average), %u with nothing changed",
+                c.Whole, c.InPart, c.InPart ? 100.0 * c.PartShare / c.InPart : 0.0, c.Unchanged);
 }
 
 namespace {
@@ -116,6 +157,7 @@ void CreateRenderingResources(ZT4_AUX_WIN& panel) {
 
 bool ReplaceGraphics(ZT4_AUX_WIN& panel, D3DGRAPHICS* fresh) {
     ReleaseDeviceBuffers(panel);
+    panel.Paint.AskWhole(true);
     ReleaseTextureSet(panel.Graphics, panel.Textures);
     delete panel.Graphics;
     panel.Graphics = fresh;

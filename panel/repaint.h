@@ -2,6 +2,7 @@
 // The panel's paint: every configured gauge, in a fixed order, from the panel state.
 class ZT4_AUX_WIN;
 class D3DGRAPHICS;
+class FrameRecorder;
 class DrawDevice;
 struct GaugeDrawContext;
 
@@ -12,8 +13,9 @@ void RepaintPanel(ZT4_AUX_WIN& panel);
 void LogPaintTimes(const ZT4_AUX_WIN& panel);
 
 // Draws every gauge whose found-mask bit is set, in the panel's fixed order, on `device`: every
-// draw call of the gauges goes to it, and to nothing else.
-void DrawConfiguredGauges(ZT4_AUX_WIN& panel, DrawDevice& device);
+// draw call of the gauges goes to it, and to nothing else. With pieces (the recorder that is
+// the device) each gauge's calls are told apart, under its slot.
+void DrawConfiguredGauges(ZT4_AUX_WIN& panel, DrawDevice& device, FrameRecorder* pieces = nullptr);
 // The context the gauges of a paint draw through: the panel's drawing resources, slots and
 // state, read-only, and the device. Made anew for each paint, it starts with the identity
 // scale and the gauge depth 0.

@@ -35,6 +35,9 @@ struct PaintRecord {
     RecordedFrame Frames[2];
     int Shown = 0;
     bool WholeNext = true;
+    // The setting "PaintChangesOnly" (on unless 0): off, every paint draws and presents the
+    // whole panel, as a driver that mishandles a kept back buffer would need.
+    bool ChangesOnly = true;
     struct Counts {
         uint32_t Whole = 0, InPart = 0, Unchanged = 0;
         double PartShare = 0.0;  // the back buffer's share drawn, summed over the paints in part

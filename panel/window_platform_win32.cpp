@@ -120,6 +120,12 @@ LRESULT CALLBACK PanelWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             Log(1, "AUXwin destroyed");
             break;
         case WM_PAINT: {
+            // The panel's own requests invalidate without erasing; Windows asks for an erase
+            // when it invalidates (the window shown, or uncovered where nothing kept its
+            // pixels). Asking for the update rectangle with its erase sends that
+            // WM_ERASEBKGND now, and then the whole window is painted and presented.
+            RECT update;
+            GetUpdateRect(hwnd, &update, TRUE);
             panel->PaintStarting();
             if (!(panel->WinFlags.load(std::memory_order_acquire) & WinStopRequested)) {
                 const bool wasLost = panel->DeviceLost;
@@ -134,6 +140,7 @@ LRESULT CALLBACK PanelWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             return result;
         }
         case WM_ERASEBKGND:
+            panel->Paint.AskWhole(false);
             return 1;  // never erased: the frame covers the whole window, without flicker
         case WM_MOUSEMOVE: {
             int w, h;

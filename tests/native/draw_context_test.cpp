@@ -11,30 +11,13 @@
 
 namespace {
 
-bool SameCall(const RecordedCall& a, const RecordedCall& b) {
-    if (a.Type != b.Type) return false;
-    switch (a.Type) {
-    case DeviceCall::SetTexture:
-        return a.Stage == b.Stage && a.Texture == b.Texture;
-    case DeviceCall::SetStreamSource:
-        return a.Buffer == b.Buffer;
-    case DeviceCall::SetWorld:
-        return std::memcmp(&a.World, &b.World, sizeof a.World) == 0;
-    case DeviceCall::DrawPrimitive:
-        return a.Primitive == b.Primitive && a.First == b.First && a.Count == b.Count;
-    case DeviceCall::SetRenderState:
-        return a.State == b.State && a.Value == b.Value;
-    case DeviceCall::LightEnable:
-        return a.Light == b.Light && a.Enable == b.Enable;
-    case DeviceCall::SetMaterial:
-        return std::memcmp(&a.Material, &b.Material, sizeof a.Material) == 0;
-    case DeviceCall::SetFVF:
-        return a.Format == b.Format;
-    case DeviceCall::SetScissorRect:
-        return std::memcmp(&a.Scissor, &b.Scissor, sizeof a.Scissor) == 0;
-    default:
-        return false;  // creations and releases have no place in a paint
-    }
+// The same draw of the same mesh range, with the same texture and world. (A paint sends each
+// gauge the states it takes from the gauges before it first, so the two devices see more
+// calls than the direct drawing makes; what each draw sees must agree.)
+bool SameDraw(const RecordedDraw& a, const RecordedDraw& b) {
+    return a.Primitive == b.Primitive && a.First == b.First && a.Count == b.Count &&
+           a.texture() == b.texture() && a.buffer() == b.buffer() &&
+           std::memcmp(&a.world(), &b.world(), sizeof(Mat4)) == 0;
 }
 
 // Every one of the forty gauges at its start place, the clock with its digits and the
@@ -72,9 +55,8 @@ protected:
 };
 
 TEST_F(PaintDeviceTest, EveryCallOfThePaintGoesToTheDeviceHandedIn) {
-    graphics.Recorder.clearCalls();
-    RepaintPanel(panel);
-    const std::vector<RecordedCall> own = graphics.Recorder.calls();
+    Paint();
+    const std::vector<RecordedDraw> own = graphics.Recorder.draws();
     ASSERT_FALSE(own.empty());
     const auto drawsWith = [&](GpuBuffer* mesh) {
         for (const RecordedDraw& d : graphics.Recorder.draws())
@@ -89,10 +71,10 @@ TEST_F(PaintDeviceTest, EveryCallOfThePaintGoesToTheDeviceHandedIn) {
     DrawConfiguredGauges(panel, standIn);
     EXPECT_TRUE(graphics.Recorder.calls().empty())
         << graphics.Recorder.calls().size() << " calls reached the panel's own device";
-    const std::vector<RecordedCall>& handedIn = standIn.calls();
+    const std::vector<RecordedDraw>& handedIn = standIn.draws();
     ASSERT_EQ(handedIn.size(), own.size());
     for (size_t i = 0; i < own.size(); ++i)
-        ASSERT_TRUE(SameCall(handedIn[i], own[i])) << "call " << i << " differs";
+        ASSERT_TRUE(SameDraw(handedIn[i], own[i])) << "draw " << i << " differs";
 }
 
 }  // namespace

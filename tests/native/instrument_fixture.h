@@ -45,8 +45,11 @@ protected:
         s.Scale = scale;
         panel.FoundMask |= uint64_t{1} << slot;
     }
+    // A whole paint: every configured gauge is drawn, changed or not (the paints of the
+    // changed places alone have tests of their own).
     void Paint() {
         graphics.Recorder.clearCalls();
+        panel.Paint.AskWhole(false);
         RepaintPanel(panel);
     }
     // What a paint of the panel would draw through, for calling one drawing on its own.

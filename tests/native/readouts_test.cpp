@@ -340,10 +340,13 @@ TEST_F(ReadoutTest, TacanKnobAndChannel) {
         SCOPED_TRACE(c.shown);
         panel.State.MiscParams5x10 = c.mode10;
         panel.State.MiscParams6 = c.channel;
-        Paint();
-        // The box sets its own vertex format and material before it draws anything.
-        const std::vector<RecordedCall>& calls = graphics.Recorder.calls();
+        // The box sets its own vertex format and material before it draws anything (drawn
+        // straight onto a device: a paint sends each gauge the state it found first).
+        RecordingDevice direct;
+        DrawConfiguredGauges(panel, direct);
+        const std::vector<RecordedCall>& calls = direct.calls();
         ASSERT_GE(calls.size(), 2u);
+        Paint();
         EXPECT_EQ(calls[0].Type, DeviceCall::SetFVF);
         EXPECT_EQ(calls[0].Format, GaugeVertexFormat);
         EXPECT_EQ(calls[1].Type, DeviceCall::SetMaterial);
