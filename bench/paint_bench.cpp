@@ -54,12 +54,14 @@ void MeasurePaint(ZT4_AUX_WIN& panel, RecordingGraphics& graphics, const char* w
                   int kPaints = 20000) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kPaints; ++i) {
+        panel.Paint.AskWhole(false);
         RepaintPanel(panel);
         graphics.Recorder.clearCalls();
     }
     const double us =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
             .count() / kPaints;
+    panel.Paint.AskWhole(false);
     RepaintPanel(panel);
     std::printf("one paint of %s: %zu draw calls, %.2f us with the recording device\n", what,
                 graphics.Recorder.countCalls(DeviceCall::DrawPrimitive), us);
@@ -102,10 +104,11 @@ int CountBits(uint64_t mask) {
     return n;
 }
 
-// Microseconds per paint of the panel as it stands, over `paints` paints.
+// Microseconds per whole paint of the panel as it stands, over `paints` paints.
 double PaintMicroseconds(ZT4_AUX_WIN& panel, RecordingGraphics& graphics, int paints) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < paints; ++i) {
+        panel.Paint.AskWhole(false);
         RepaintPanel(panel);
         graphics.Recorder.clearCalls();
     }
@@ -136,10 +139,12 @@ const char* const CallNames[PaintCalls::Kinds] = {
     "SetTexture", "SetStreamSource", "SetWorld",  "DrawPrimitive", "SetRenderState",
     "LightEnable", "SetMaterial",    "SetFVF",    "SetScissorRect"};
 
-// One paint, its calls counted against the device state before it.
-PaintCalls CountOnePaint(ZT4_AUX_WIN& panel, RecordingGraphics& graphics) {
+// One paint (whole, unless only the left fan needle moved), its calls counted against the
+// device state before it.
+PaintCalls CountOnePaint(ZT4_AUX_WIN& panel, RecordingGraphics& graphics, bool whole = true) {
     graphics.Recorder.clearCalls();
     RecordedState st = graphics.Recorder.state();
+    if (whole) panel.Paint.AskWhole(false);
     RepaintPanel(panel);
     PaintCalls counts;
     for (const RecordedCall& c : graphics.Recorder.calls()) {
@@ -256,6 +261,36 @@ void MeasureFullPanel(const char* file) {
                 fullCalls.RedundantChanges());
     std::printf("  full / empty paint: %.0f x (%.3f us more per paint)\n",
                 emptyUs > 0 ? fullUs / emptyUs : 0.0, fullUs - emptyUs);
+    // The left fan speed needle moving, nothing else: the paint draws its place only.
+    double needle = 0.0;
+    const auto moveNeedle = [&] {
+        needle = needle > 0.9 ? 0.0 : needle + 0.01;
+        double engine[12] = {needle, 0.5, 0.3, 0.3, 0.6, 0.2, 0.6, 0.2, 0.8, 0.8, 0.4, 0.4};
+        panel.State.UpdateEngine(engine);
+    };
+    moveNeedle();
+    const PaintCalls needleCalls = CountOnePaint(panel, graphics, false);
+    const uint32_t partsBefore = panel.Paint.Painted.InPart;
+    const double shareBefore = panel.Paint.Painted.PartShare;
+    constexpr int kNeedlePaints = 5000;
+    const auto needleStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < kNeedlePaints; ++i) {
+        moveNeedle();
+        RepaintPanel(panel);
+        graphics.Recorder.clearCalls();
+    }
+    const double needleUs = std::chrono::duration<double, std::micro>(
+                                std::chrono::steady_clock::now() - needleStart).count() / kNeedlePaints;
+    const uint32_t parts = panel.Paint.Painted.InPart - partsBefore;
+    std::printf("  %-34s %10.3f %11zu %14zu %10zu\n", "one needle moving (changed place)", needleUs,
+                needleCalls.Calls[int(DeviceCall::DrawPrimitive)], needleCalls.StateChanges(),
+                needleCalls.RedundantChanges());
+    std::printf("  one needle / whole paint: %.2f of the time, %.2f of the draw calls; %u of %d paints\n"
+                "  in part, %.1f %% of the window drawn each\n",
+                fullUs > 0 ? needleUs / fullUs : 0.0,
+                double(needleCalls.Calls[int(DeviceCall::DrawPrimitive)]) /
+                    double(fullCalls.Calls[int(DeviceCall::DrawPrimitive)] ? fullCalls.Calls[int(DeviceCall::DrawPrimitive)] : 1),
+                parts, kNeedlePaints, parts ? 100.0 * (panel.Paint.Painted.PartShare - shareBefore) / parts : 0.0);
     std::printf("  calls of one paint of the full panel, by kind (redundant: it sets what is\n"
                 "  already in force, counting the state the previous paint left):\n");
     for (int k = 0; k < PaintCalls::Kinds; ++k)

@@ -127,10 +127,12 @@ void RepaintPanel(ZT4_AUX_WIN& panel) {
 
 void LogPaintTimes(const ZT4_AUX_WIN& panel) {
     const ZT4_AUX_WIN::PaintTimes& times = panel.Painting;
-    if (!TheLog || times.Frames == 0) return;
-    TheLog->Log(1, "Painted %u frames, %.3f ms each on average, the longest %.3f ms", times.Frames,
-                1000.0 * times.TotalSeconds / times.Frames, 1000.0 * times.LongestSeconds);
+    if (!TheLog) return;
+    if (times.Frames > 0)
+        TheLog->Log(1, "Painted %u frames, %.3f ms each on average, the longest %.3f ms", times.Frames,
+                    1000.0 * times.TotalSeconds / times.Frames, 1000.0 * times.LongestSeconds);
     const PaintRecord::Counts& c = panel.Paint.Painted;
+    if (c.Whole + c.InPart + c.Unchanged == 0) return;
     TheLog->Log(1, "Paints: %u whole, %u of the changed places only (%.1f %% of the window each on average), %u with nothing changed",
                 c.Whole, c.InPart, c.InPart ? 100.0 * c.PartShare / c.InPart : 0.0, c.Unchanged);
 }

@@ -40,12 +40,13 @@ fi
 # alone, 500 pixels wide. Every window on the virtual display's screen.
 run="$stem-run"
 full="$stem-full"
+whole="$stem-whole"
 empty="$stem-empty"
 tactical="$stem-tactical"
 probe_dir="$stem-probe"
 frames="$stem-frames"
-rm -rf "$run" "$full" "$empty" "$tactical" "$probe_dir" "$stem-paint" "$frames"
-for dir in "$run" "$full" "$empty" "$tactical" "$frames"; do
+rm -rf "$run" "$full" "$whole" "$empty" "$tactical" "$probe_dir" "$stem-paint" "$frames"
+for dir in "$run" "$full" "$whole" "$empty" "$tactical" "$frames"; do
   mkdir -p "$dir/Config/Export"
   cp "$dll" "$dir/Config/Export/"
 done
@@ -55,6 +56,7 @@ printf '[window]\r\nWindowRect=0 0 700 600\r\n[SAMAFmfd]\r\nPosDim=0 0 500 500 1
   >"$tactical/Config/Export/Brasselin.ini"
 cp "$top/bench/bench_calls.lua" "$run/"
 cp "$top/bench/bench_paint.lua" "$full/"
+cp "$top/bench/bench_paint.lua" "$whole/"
 cp "$top/bench/bench_paint.lua" "$empty/"
 cp "$top/bench/bench_paint.lua" "$tactical/"
 
@@ -85,6 +87,9 @@ configured=$(for name in $sections; do
     in_s && /^PosDim=/ { found = 1 } END { exit !found }' && echo "$name"; done | wc -l)
 printf '[window]\r\nWindowRect=0 0 %d %d\r\nBorderless=%d\r\n' "$width" "$height" "$borderless" \
   >"$empty/Config/Export/Brasselin.ini"
+# The full panel again, every paint whole (what each paint cost before the panel painted only
+# the changed places), to set against the full panel's paints of its one moving needle.
+sed 's/^WindowRect=.*/&\r\nPaintChangesOnly=0\r/' "$full_ini" >"$whole/Config/Export/Brasselin.ini"
 
 # The first-paint probe, when there is a C compiler with Xlib.
 probe="$probe_dir/first_paint_probe"
@@ -160,7 +165,8 @@ paint_run() {  # DIR WHAT KEY
   fi
 }
 paint_run "$empty" "the empty panel (no gauge configured)" empty
-paint_run "$full" "the full panel ($configured gauges)" full
+paint_run "$full" "the full panel ($configured gauges), one needle moving, painted where it changed" full
+paint_run "$whole" "the full panel ($configured gauges), one needle moving, painted whole (PaintChangesOnly=0)" whole
 
 for entities in 0 50 255; do
   rm -f "$tactical/Config/Export/Brasselin.log"
@@ -190,6 +196,7 @@ fi
 # The summary: the ratios of this run in one place.
 mean_ms() { tr -d '\r' <"$1" 2>/dev/null | sed -n 's/.*Painted [0-9]* frames, \([0-9.]*\) ms each.*/\1/p' | tail -1; }
 full_ms=$(mean_ms "$full/Config/Export/Brasselin.log")
+whole_ms=$(mean_ms "$whole/Config/Export/Brasselin.log")
 empty_ms=$(mean_ms "$empty/Config/Export/Brasselin.log")
 echo
 echo "== summary"
@@ -198,11 +205,15 @@ echo "(b) one export cycle against the same calls to MfdTest (cycle/empty, targe
 echo "    against string.format of its values (cycle/format, target 1/50):"
 awk '/^\(b\)/ { b = 1 } b && /^  (cycle |-----|each update once|full \(sweep, radios\))/' "$out"
 sed -n 's/^  full \/ empty paint: \(.*\)/paint, full \/ empty, native (recording device): \1/p' "$out"
-if [ -n "$full_ms" ] && [ -n "$empty_ms" ]; then
-  awk -v f="$full_ms" -v e="$empty_ms" 'BEGIN {
-    printf "paint, full / empty, under Wine: %.1f x (%.3f ms against %.3f ms per paint)\n", (e > 0 ? f / e : 0), f, e }'
+if [ -n "$whole_ms" ] && [ -n "$empty_ms" ]; then
+  awk -v f="$whole_ms" -v e="$empty_ms" 'BEGIN {
+    printf "paint, full panel painted whole / empty, under Wine: %.1f x (%.3f ms against %.3f ms per paint)\n", (e > 0 ? f / e : 0), f, e }'
 else
   echo "paint, full / empty, under Wine: not measured (a log without paint figures)"
+fi
+if [ -n "$full_ms" ] && [ -n "$whole_ms" ]; then
+  awk -v f="$full_ms" -v w="$whole_ms" 'BEGIN {
+    printf "paint, one needle moving, the changed place / the whole panel, under Wine: %.2f (%.3f ms against %.3f ms per paint; goal at most 0.20)\n", (w > 0 ? f / w : 0), f, w }'
 fi
 sed -n 's/^  full panel  *[0-9.]*  *\([0-9]*\)  *\([0-9]*\)  *\([0-9]*\)$/calls per paint of the full panel: \1 draw calls, \2 state changes (\3 of them redundant)/p' "$out"
 for key in empty full; do

@@ -51,12 +51,14 @@ T.case("the next start keeps its window when the old thread ends, paints and end
   Panels.EOapp()
   local added = T.log_since(mark)
   T.log_is(added, T.SHUT_DOWN, "shutdown", true)
-  local frames
+  -- Every paint counts, also one that found nothing changed to draw (no gauge is configured).
+  local paints
   for _, e in ipairs(added) do
-    frames = frames or tonumber(e.cat == 1 and e.msg:match("^Painted (%d+) frames, ") or nil)
+    local whole, part, unchanged = e.msg:match("^Paints: (%d+) whole, (%d+) of the changed places only .*, (%d+) with nothing changed$")
+    if e.cat == 1 and whole then paints = (paints or 0) + whole + part + unchanged end
   end
-  T.check(frames and frames >= 10, "frames painted for 50 repaint requests after the old thread's end: " ..
-    T.show(frames))
+  T.check(paints and paints >= 10, "paints for 50 repaint requests after the old thread's end: " ..
+    T.show(paints))
 end)
 
 T.done()
