@@ -89,7 +89,7 @@ printf '[window]\r\nWindowRect=0 0 %d %d\r\nBorderless=%d\r\n' "$width" "$height
   >"$empty/Config/Export/Brasselin.ini"
 # The full panel again, every paint whole (what each paint cost before the panel painted only
 # the changed places), to set against the full panel's paints of its one moving needle.
-sed 's/^WindowRect=.*/&\r\nPaintChangesOnly=0\r/' "$full_ini" >"$whole/Config/Export/Brasselin.ini"
+sed -e '/^PaintChangesOnly=/d' -e 's/^WindowRect=.*/&\r\nPaintChangesOnly=0\r/' "$full_ini" >"$whole/Config/Export/Brasselin.ini"
 
 # The first-paint probe, when there is a C compiler with Xlib.
 probe="$probe_dir/first_paint_probe"

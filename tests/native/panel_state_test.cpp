@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -209,7 +211,12 @@ TEST(PanelStateTest, OwnTrackIsWorkedOutFromTwoPositionsOfOneReport) {
     });
     while (!started.load()) std::this_thread::yield();
     int worked = 0;  // tracks worked out from new positions
-    for (int n = 0; n < 2000000 && worked < 20000; ++n) {
+    // By the clock, not a count of tries: on a busy machine the script thread may not run at
+    // all during a fixed number of them.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (int n = 0; worked < 20000 && (n < 2000000 || worked == 0) &&
+                    std::chrono::steady_clock::now() < deadline;
+         ++n) {
         const uint32_t before = s.OwnTrackSequence;
         s.RefreshOwnTrack();
         if (s.OwnTrackSequence != before) ++worked;

@@ -5,7 +5,8 @@
 # "PaintChangesOnly=0", painting everything every time. After each step the two screens must
 # be equal pixel for pixel. The steps move one needle, then the attitude (the attitude
 # indicator, the standby one and the steering marker on the vertical speed indicator), the
-# counters and read-outs, a lamp, and everything back. The screenshots stay in the folder
+# counters and read-outs, a lamp, and everything back; before the attitude step another window
+# covers most of the panel and goes again. The screenshots stay in the folder
 # (changes-STEP.png, whole-STEP.png).
 #
 # Run by run.sh (tests/windows/run.sh partial_repaint) in a fresh working folder holding
@@ -58,6 +59,19 @@ settled() {
   shot "$1" && client_ppm "$1" >"$1.ppm" && shot "$1.again" && cmp -s "$1.ppm" <(client_ppm "$1.again") &&
     [ "$(convert "$1.ppm" -unique-colors txt:- | wc -l)" -gt 10 ]
 }
+# Another window over most of the panel for a moment, as a pilot's other program: when it
+# goes, Windows asks for the uncovered part, and the next paint of a changed needle must not
+# leave it as the other window left it.
+covered() { import -window root -crop 1x1+500+400 txt:- 2>/dev/null | grep -qi 'FF00FF'; }
+cover_and_uncover() {
+  convert -size 900x700 xc:'#FF00FF' cover.png
+  display -geometry +100+100 cover.png >/dev/null 2>&1 &
+  local viewer=$!
+  poll 10 covered || fail "$1: the covering window did not show"
+  kill "$viewer" 2>/dev/null
+  wait "$viewer" 2>/dev/null
+  poll 10 eval '! covered' || fail "$1: the covering window did not go"
+}
 # paints LINE: the log's line of paint counts
 paints() { tr -d '\r' <"$log" | sed -n 's/^ *[0-9a-f]* \[[0-9:.]*\]   \(Paints: .*\)$/\1/p' | tail -1; }
 
@@ -66,7 +80,7 @@ paints() { tr -d '\r' <"$log" | sed -n 's/^ *[0-9a-f]* \[[0-9:.]*\]   \(Paints: 
 run() {
   local mode=$1 changesOnly=$2
   sed -e 's/^WindowRect=.*/WindowRect=0 0 1920 1080/' \
-      -e "s/^Borderless=.*/Borderless=1\nPaintChangesOnly=$changesOnly/" \
+      -e '/^PaintChangesOnly=/d' -e "s/^Borderless=.*/Borderless=1\nPaintChangesOnly=$changesOnly/" \
       "$top/demo/Config/Export/Brasselin.ini" | sed 's/$/\r/' >"$ini"
   rm -f "$log"
   start_host
@@ -78,6 +92,7 @@ run() {
     lua=${entry#*::}
     step "${lua:-H.feed()}" || { stop_host; return 1; }
     poll 10 settled "$mode-$name" || fail "$mode: the picture after '$name' did not settle ($mode-$name.png)"
+    [ "$name" = needle ] && cover_and_uncover "$mode"
   done
   step "Panels.EOapp() H.stop()" || true
   poll 10 eval '! host_running' || fail "$mode: the Lua host did not end"
