@@ -87,6 +87,13 @@ void RepaintPanel(ZT4_AUX_WIN& panel) {
     const RepaintPlan plan = PlanRepaint(paint.OnScreen(), frame, paint.WholeNext || !paint.ChangesOnly);
     if (plan.Nothing()) {
         ++paint.Painted.Unchanged;  // the screen shows it already
+        // Nothing to present; but a device lost meanwhile (a locked screen, a full-screen
+        // program) is noticed now, as a present would have noticed it, and recovered from.
+        if (graphics->CheckDevice() != D3DGRAPHICS::DeviceState::Ready) {
+            panel.DeviceLost = true;
+            paint.WholeNext = true;
+            LogOnce(panel, DeviceLostLogged, "Direct3D device lost, waiting to reset it");
+        }
         return;
     }
     const PixelRect* rects = plan.Whole ? nullptr : plan.Rects.data();

@@ -109,7 +109,9 @@ end_case
 # { name, the Lua that loses the device, how many real Resets, how many failed ones }
 begin "one loss: the picture afterwards is the picture before, pixel for pixel"
 if lose one "F.lose(3)"; then
-  [ "${OUT[0]}" = 1 ] || fail "Present calls while lost: ${OUT[0]}, expected 1 (no paint while lost)"
+  # The paint asked for finds the loss by its present, or (nothing having changed, so nothing
+  # to present) by asking the device; then nothing is presented until the reset.
+  [ "${OUT[0]}" -le 1 ] || fail "Present calls while lost: ${OUT[0]}, expected at most 1 (no paint while lost)"
   [ "${OUT[1]}" = 4 ] || fail "TestCooperativeLevel calls while lost: ${OUT[1]}, expected 4 (3 lost, 1 not reset)"
   [ "${OUT[2]}" = 1 ] || fail "real Resets: ${OUT[2]}, expected 1"
   [ "${OUT[4]}" -lt 50 ] || fail "a feed took ${OUT[4]} ms while the device was lost"

@@ -62,7 +62,7 @@ settled() {
 # Another window over most of the panel for a moment, as a pilot's other program: when it
 # goes, Windows asks for the uncovered part, and the next paint of a changed needle must not
 # leave it as the other window left it.
-covered() { import -window root -crop 1x1+500+400 txt:- 2>/dev/null | grep -qi 'FF00FF'; }
+covered() { import -window root -crop 1x1+500+400 -depth 8 txt:- 2>/dev/null | grep -qi '#FF00FF'; }
 cover_and_uncover() {
   convert -size 900x700 xc:'#FF00FF' cover.png
   display -geometry +100+100 cover.png >/dev/null 2>&1 &
