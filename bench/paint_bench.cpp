@@ -261,6 +261,40 @@ void MeasureFullPanel(const char* file) {
                 fullCalls.RedundantChanges());
     std::printf("  full / empty paint: %.0f x (%.3f us more per paint)\n",
                 emptyUs > 0 ? fullUs / emptyUs : 0.0, fullUs - emptyUs);
+    // Which gauges draw with a state that an earlier one left (beyond the lighting every
+    // frame begins with): each such state is sent again before the gauge when it is drawn
+    // alone, so the picture is right either way; this shows where an instrument does not
+    // set all it needs itself.
+    {
+        const RecordedFrame& shown = panel.Paint.OnScreen();
+        int relying = 0, gauges = 0;
+        DrawingState all;  // what any gauge took from before, merged
+        for (const RecordedPiece& piece : shown.Pieces) {
+            if (piece.Id < 0) continue;
+            ++gauges;
+            const DrawingState& st = piece.Start;
+            bool relies = st.Known || st.TextureKnown || st.LightKnown;
+            for (uint32_t i = 0; i < st.RenderStateCount; ++i) {
+                if (st.RenderStates[i].State == RsLighting) continue;
+                relies = true;
+                all.SetRenderState(st.RenderStates[i].State, 0);
+            }
+            all.Known |= st.Known;
+            all.TextureKnown |= st.TextureKnown;
+            all.LightKnown |= st.LightKnown;
+            if (relies) ++relying;
+        }
+        std::printf("  %d of %d gauges draw with states left by those before them:", relying, gauges);
+        if (all.Known & DrawingState::StreamKnown) std::printf(" stream");
+        if (all.Known & DrawingState::WorldKnown) std::printf(" world");
+        if (all.Known & DrawingState::FormatKnown) std::printf(" vertex format");
+        if (all.Known & DrawingState::MaterialKnown) std::printf(" material");
+        if (all.Known & DrawingState::ScissorKnown) std::printf(" scissor rectangle");
+        if (all.TextureKnown) std::printf(" textures");
+        if (all.LightKnown) std::printf(" lights");
+        for (uint32_t i = 0; i < all.RenderStateCount; ++i) std::printf(" render state %u", all.RenderStates[i].State);
+        std::printf("\n  (sent again before such a gauge when it is drawn alone)\n");
+    }
     // The left fan speed needle moving, nothing else: the paint draws its place only.
     double needle = 0.0;
     const auto moveNeedle = [&] {
