@@ -1646,10 +1646,6 @@ local function start()
     P = result
     tellWhatLoaded(P)
     P.Protocol(CONFIG.logCategory, "Export.lua: started")
-    -- The profile of the aircraft at the start is looked for now (a pilot's file beside
-    -- this script is read and run), not in the first frame.
-    local me = call(LoGetSelfData)
-    if type(me) == "table" and type(me.Name) == "string" then pcall(profileOf, me.Name) end
   elseif not failedOnce then
     failedOnce = true
     note("Tormikade.dll not loaded, the panel stays off: " .. tostring(result))
