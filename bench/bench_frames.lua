@@ -29,17 +29,29 @@ local function percentile(sorted, p)
 end
 
 -- Functions that take their arguments and do nothing, with what the module tells the script.
+-- Those the script calls are there from the start, as in the module's table (made on first
+-- use, they would put their making into the first frames); any other is made when asked for.
+local NULL_FUNCTIONS = { "FuelStatus", "EngineStatus", "HSIdirections", "APUStatus",
+  "AltimeterStatus", "GearFlapStatus", "CautionFlags", "AccelStatus", "SAI_AOAstatus",
+  "ADIStatus", "MiscParams", "OwnShipPosRep", "ClockTime", "SetCautionPanel", "EntityPosRep",
+  "RepNbrEntityPosRep", "Protocol", "EOapp", "DisplayVHF1frq", "DisplayVHF1master",
+  "DisplayVHF1mode", "DisplayVHF2frq", "DisplayVHF2master", "DisplayVHF2mode", "DisplayUHFfrq",
+  "DisplayUHFmaster", "DisplayUHFmode", "GetBox1Data", "GetBox1master", "GetBox2Data",
+  "GetBox2master", "GetBox2mode", "GetTACANmode", "GetTACANchan", "GetHdgBug", "GetCrsDev",
+  "GetAltimeter", "GetTestValue" }
 local function nullPanels()
   local defaults = { GetBox1master = -1, GetBox2master = -1, GetBox2mode = -1, GetTACANmode = 3,
                      GetTACANchan = 3 }
   local t = { version = Sim.VERSION, settingsFile = "Brasselin.ini", logFile = "Brasselin.log",
               logWritable = true }
-  return setmetatable(t, { __index = function(_, name)
+  local function make(name)
     local value = name:sub(1, 3) == "Get" and (defaults[name] or 0) or nil
     local f = function() return value end
     rawset(t, name, f)
     return f
-  end })
+  end
+  for _, name in ipairs(NULL_FUNCTIONS) do make(name) end
+  return setmetatable(t, { __index = function(_, name) return make(name) end })
 end
 
 local function mission(units, withWeapons)

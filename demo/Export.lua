@@ -64,8 +64,9 @@ TormikadeExport = { version = "0.9.0" }
 local CONFIG = {
   interval = 0,            -- seconds between two cycles to the panel; 0 = every frame
   entityInterval = 1,      -- seconds between two reports of the other objects (0 = off)
-  scanPerFrame = 75,       -- objects of the lists looked at a frame while a report is made
-  sendsPerFrame = 12,      -- object reports sent to the panel a frame
+  scanPerFrame = 75,       -- at most this many objects of the lists looked at a frame
+  sendsPerFrame = 12,      -- at most this many object reports sent to the panel a frame
+  lampsPerCycle = 8,       -- caution panel lamps read a cycle (all 48 in 6 cycles)
   entityRange = 100000,    -- metres: objects farther away are not reported
   maxSlots = 255,          -- report slots for other objects (the panel has 1 .. 255)
   weapons = true,          -- report weapons in flight (LoGetWorldObjects("ballistic"))
@@ -152,24 +153,28 @@ end
 
 -- Fall-backs from the export functions, for cockpits without the argument.
 local FALLBACK = {}
-function FALLBACK.attitude()
-  return once("attitude", function()
-    if not ownshipAllowed then return nil end
-    local p, b = call(LoGetADIPitchBankYaw)
-    p, b = finite(p), finite(b)
-    if not (p and b) then
-      local me = call(LoGetSelfData)          -- the own aircraft's pitch and bank, radians
-      p, b = field(me, "Pitch"), field(me, "Bank")
-    end
-    if not (p and b) then return nil end
-    return { pitch = p, bank = b }
-  end)
+-- (The fetchers and the attitude's table are made once: a cycle makes no garbage of its
+-- own, so that the collector has nothing of ours to catch up with in some frame.)
+do
+local attitudeNow = { pitch = 0, bank = 0 }
+local function fetchAttitude()
+  if not ownshipAllowed then return nil end
+  local p, b = call(LoGetADIPitchBankYaw)
+  p, b = finite(p), finite(b)
+  if not (p and b) then
+    local me = call(LoGetSelfData)          -- the own aircraft's pitch and bank, radians
+    p, b = field(me, "Pitch"), field(me, "Bank")
+  end
+  if not (p and b) then return nil end
+  attitudeNow.pitch, attitudeNow.bank = p, b
+  return attitudeNow
 end
-function FALLBACK.self()
-  return once("self", function()
-    local me = call(LoGetSelfData)
-    return type(me) == "table" and me or nil
-  end)
+local function fetchSelf()
+  local me = call(LoGetSelfData)
+  return type(me) == "table" and me or nil
+end
+function FALLBACK.attitude() return once("attitude", fetchAttitude) end
+function FALLBACK.self() return once("self", fetchSelf) end
 end
 function FALLBACK.engine() return flightTable("LoGetEngineInfo") end
 local function pair(t, key, side) return field(t, key, side) end
@@ -429,7 +434,7 @@ local RADIOS = {
     { "DisplayUHFmode", 167 } },           --   mode dial: MNL, PRESET, GRD
 }
 
--- The caution light panel: lamps 480 .. 527, lamp by lamp.
+-- The caution light panel: lamps 480 .. 527 (see cautionStep below).
 local CAUTION_FIRST, CAUTION_LAST = 480, 527
 
 -- The A-10C (and the A-10C II, whose cockpit arguments are the same) as a profile: what the
@@ -905,6 +910,74 @@ local RADIO_READOUTS = { "DisplayVHF1frq", "DisplayVHF1master", "DisplayVHF1mode
                          "DisplayVHF2master", "DisplayVHF2mode", "DisplayUHFfrq", "DisplayUHFmaster",
                          "DisplayUHFmode" }
 
+-- The radio read-outs: one radio a cycle, in turn, so that a change of frequency or of a
+-- knob reaches the panel at most as many cycles later as the profile has radios (three in
+-- the A-10C); a read-out goes to the panel only when it changed (showRadio).
+local readouts = { next = 1 }   -- the radio to read in the next cycle
+local function radioStep(radios)
+  if not radios then
+    for _, fn in ipairs(RADIO_READOUTS) do showRadio(fn, 0) end   -- another aircraft's radios
+    return
+  end
+  if readouts.next > #radios then readouts.next = 1 end
+  local r = radios[readouts.next]
+  readouts.next = readouts.next + 1
+  if not r then return end
+  showRadio(r.frq, frequency(r.device))
+  for i = 1, #r do
+    local v, map = A(r[i][2]), r[i][3]
+    if v then
+      v = floor(v * 10 + 0.5)
+      if map then v = map[v] end
+      if v then showRadio(r[i][1], v) end
+    end
+  end
+end
+
+-- The caution light panel. The module builds the panel's two words from one pass over the
+-- lamps in order: lamp 480 clears both, each lamp that is on sets its bit, lamp 527 shows
+-- the low word (480 .. 511), every call shows the high word (512 .. 527); a lamp sent as
+-- off sets nothing. So a pass need only send 480, the lamps that are on and 527, and only
+-- when a lamp changed. The lamps are read CONFIG.lampsPerCycle a cycle, in turn: a lamp
+-- that changes reaches the panel at most ceil(48 / lampsPerCycle) cycles later (6 with 8
+-- a cycle), in one whole pass within one cycle, so that the panel never paints half a pass.
+-- A pass is sent at the first cycle of every mission (the module starts anew) and after a
+-- pass that failed half-way.
+local cautionStep, resetLamps
+do
+local lampRead, lampShown = {}, {}   -- lamp 480 .. 527 -> 0 or 1: last read, last sent
+local lampNext = CAUTION_FIRST       -- the next lamp to read
+local lampsSent = false              -- the panel shows lampShown
+function resetLamps()
+  for n = CAUTION_FIRST, CAUTION_LAST do lampRead[n], lampShown[n] = 0, 0 end
+  lampNext, lampsSent = CAUTION_FIRST, false
+end
+resetLamps()
+function cautionStep(lamps)
+  local changed = not lampsSent
+  for _ = 1, clip(floor(CONFIG.lampsPerCycle), 1, 48) do
+    local n = lampNext
+    local on = 0
+    if lamps then
+      local lamp = lamps[1] + n - CAUTION_FIRST
+      on = lamp <= lamps[2] and (A(lamp) or 0) > 0.5 and 1 or 0
+    end
+    lampRead[n] = on
+    if on ~= lampShown[n] then changed = true end
+    lampNext = n < CAUTION_LAST and n + 1 or CAUTION_FIRST
+  end
+  if not changed then return end
+  lampsSent = false
+  P.SetCautionPanel(lampRead[CAUTION_FIRST], CAUTION_FIRST)
+  for n = CAUTION_FIRST + 1, CAUTION_LAST - 1 do
+    if lampRead[n] == 1 then P.SetCautionPanel(1, n) end
+  end
+  P.SetCautionPanel(lampRead[CAUTION_LAST], CAUTION_LAST)
+  for n = CAUTION_FIRST, CAUTION_LAST do lampShown[n] = lampRead[n] end
+  lampsSent = true
+end
+end
+
 local function cycle(t)
   for k in pairs(cache) do cache[k] = nil end
   for k in pairs(numbers) do numbers[k] = nil end
@@ -915,21 +988,7 @@ local function cycle(t)
   if profile.cockpit then readCockpit() else cockpit, readArg = nil, nil end
 
   if profile == A10C and (A(A10C_II_ARG) or 0) > 0.999 then profile = A10C_2 end
-  if profile.radios then
-    for _, r in ipairs(profile.radios) do
-      showRadio(r.frq, frequency(r.device))
-      for i = 1, #r do
-        local v, map = A(r[i][2]), r[i][3]
-        if v then
-          v = floor(v * 10 + 0.5)
-          if map then v = map[v] end
-          if v then showRadio(r[i][1], v) end
-        end
-      end
-    end
-  else
-    for _, fn in ipairs(RADIO_READOUTS) do showRadio(fn, 0) end   -- another aircraft's radios
-  end
+  radioStep(profile.radios)
 
   for i = 1, #ORDER - 1 do send(ORDER[i][1], profile[ORDER[i][1]]) end
 
@@ -946,15 +1005,7 @@ local function cycle(t)
                     finite(call(LoGetPlayerPlaneId)) or 0)
   end
   P.ClockTime((finite(call(LoGetMissionStartTime)) or 0) + t)
-  local lamps = profile.caution
-  if lamps then
-    for n = CAUTION_FIRST, CAUTION_LAST do
-      local lamp = lamps[1] + n - CAUTION_FIRST
-      P.SetCautionPanel(lamp <= lamps[2] and (A(lamp) or 0) > 0.5 and 1 or 0, n)
-    end
-  else
-    for n = CAUTION_FIRST, CAUTION_LAST do P.SetCautionPanel(0, n) end
-  end
+  cautionStep(profile.caution)
 
   send("ADIStatus", profile.ADIStatus)
 end
@@ -968,9 +1019,12 @@ end
 -- The lists are read once an interval (what that costs is the simulator's), and the work on
 -- them is spread over the frames after: at most CONFIG.scanPerFrame objects looked at and
 -- CONFIG.sendsPerFrame reports sent a frame, so that a mission with thousands of units
--- costs no frame more than a few hundred objects do. No table is made per object: the
--- objects with a slot keep theirs, and a new one waits for a free slot in a bounded pool,
--- the nearest first (a heap as big as there are free slots, never a sort of everything).
+-- costs no frame more than a few hundred objects do. Within those limits the work is spread
+-- evenly over the interval (reportPace): a frame looks at the objects of the last report's
+-- lists over half the frames of an interval, so that 200 objects cost each frame a few
+-- rather than a few frames many. No table is made per object: the objects with a slot keep
+-- theirs, and a new one waits for a free slot in a bounded pool of records made once, the
+-- nearest first (a heap as big as there are free slots, never a sort of everything).
 
 local slotOf = {}        -- object id -> slot
 local idIn = {}          -- slot -> object id
@@ -980,18 +1034,26 @@ local slotWeapon = {}    -- slot -> true when its object is a weapon
 -- What the scan found of each slot's object (reused from report to report).
 local seenIn, objectIn, latIn, lonIn = {}, {}, {}, {}
 local round = 0          -- the report under way; seenIn[slot] == round: seen in it
+local inUse = { units = 0, weapons = 0 }   -- slots in use by units, by weapons
+-- The pace: frames since the last call of the activity and between the last two, and the
+-- objects the last report looked at (nil: none yet this mission); the slots a frame looks
+-- at while sending (most may be empty) and the new objects a frame gives a slot.
+local pace = { frames = 0, perInterval = nil, lastScanned = nil, slots = 64, takes = 64 }
 
 -- A report under way: its phase, the lists read, where the scan stands.
 local work = { phase = "idle" }
 -- New objects in range waiting for a slot: a max-heap by distance (the farthest on top),
 -- at most as big as the free slots. Records are reused.
 local pool = {}
+for i = 1, CONFIG.maxSlots do pool[i] = {} end   -- the heaps never hold more than the slots
 local heap = { n = 0, limit = 0 }
 local heapWeapons = { n = 0, limit = 0 }
 
 local function resetSlots()
   slotOf, idIn, lowestFree, highest, slotWeapon = {}, {}, 1, 0, {}
   seenIn, objectIn, latIn, lonIn = {}, {}, {}, {}
+  inUse.units, inUse.weapons = 0, 0
+  pace.frames, pace.perInterval, pace.lastScanned = 0, nil, nil
   work.phase, work.units, work.weapons = "idle", nil, nil
   for i = 1, heap.n do pool[#pool + 1] = heap[i]; heap[i] = nil end
   for i = 1, heapWeapons.n do pool[#pool + 1] = heapWeapons[i]; heapWeapons[i] = nil end
@@ -1000,6 +1062,7 @@ end
 
 local function freeSlot(slot)
   slotOf[idIn[slot]] = nil
+  if slotWeapon[slot] then inUse.weapons = inUse.weapons - 1 else inUse.units = inUse.units - 1 end
   idIn[slot], slotWeapon[slot], objectIn[slot] = nil, nil, nil
   if slot < lowestFree then lowestFree = slot end
 end
@@ -1008,6 +1071,7 @@ local function takeSlot(id, weapon)
   for s = lowestFree, CONFIG.maxSlots do
     if idIn[s] == nil then
       idIn[s], slotOf[id], slotWeapon[s] = id, s, weapon or nil
+      if weapon then inUse.weapons = inUse.weapons + 1 else inUse.units = inUse.units + 1 end
       lowestFree = s + 1
       if s > highest then highest = s end
       return s
@@ -1042,7 +1106,8 @@ end
 local function offer(h, id, o, lat, lon, d2)
   if h.limit <= 0 then return end
   if h.n < h.limit then
-    local e = table.remove(pool) or {}
+    local e = pool[#pool] or {}
+    pool[#pool] = nil
     e.id, e.o, e.lat, e.lon, e.d = id, o, lat, lon, d2
     h.n = h.n + 1
     h[h.n] = e
@@ -1057,9 +1122,20 @@ local function offer(h, id, o, lat, lon, d2)
 end
 local HEAPS = { heap, heapWeapons }
 
+-- How many objects a frame of this report looks at: those of the last report's lists over
+-- half the frames of an interval (the other half is for slots and sends), at least 10; at
+-- most CONFIG.scanPerFrame, which the first report of a mission takes.
+local function reportPace()
+  local most = CONFIG.scanPerFrame
+  if not (pace.lastScanned and pace.perInterval and pace.perInterval >= 2) then return most end
+  local n = math.ceil(pace.lastScanned / floor(pace.perInterval / 2))
+  return clip(n, math.min(10, most), most)
+end
+
 -- Starts a report: reads the lists and sets the scan up. Nothing when one is still under
 -- way (it finishes first) or the own position is not known.
 local function beginReport(t)
+  pace.perInterval, pace.frames = pace.frames, 0
   if work.phase ~= "idle" then return end
   local me, lat0, lon0 = ownPosition()
   if not me then return end
@@ -1080,14 +1156,16 @@ local function beginReport(t)
   round = round + 1
   -- Room for new objects: the slots free now (those freed by this report go to new objects
   -- in the next one); maxWeapons of the slots are kept for weapons.
-  local units, weapons = 0, 0
-  for s in pairs(idIn) do
-    if slotWeapon[s] then weapons = weapons + 1 else units = units + 1 end
+  -- (A report that failed half-way may have left new objects waiting: they start afresh.)
+  for _, h in ipairs(HEAPS) do
+    for i = 1, h.n do h[i].o = nil; pool[#pool + 1] = h[i]; h[i] = nil end
+    h.n = 0
   end
   local unitSlots = CONFIG.weapons and CONFIG.maxSlots - CONFIG.maxWeapons or CONFIG.maxSlots
-  heap.limit = unitSlots - units
-  heapWeapons.limit = CONFIG.weapons and CONFIG.maxWeapons - weapons or 0
+  heap.limit = unitSlots - inUse.units
+  heapWeapons.limit = CONFIG.weapons and CONFIG.maxWeapons - inUse.weapons or 0
   work.list, work.key, work.weapon = work.units, nil, false
+  work.pace, work.scanned = reportPace(), 0
   work.phase = "scan"
 end
 
@@ -1110,6 +1188,7 @@ local function scan(n)
     else
       work.key = id
       n = n - 1
+      work.scanned = work.scanned + 1
       local lla = type(o) == "table" and o.LatLongAlt
       local key = finite(id)
       if key and key ~= selfId and type(lla) == "table" then
@@ -1134,39 +1213,48 @@ local function scan(n)
   return false
 end
 
--- One frame's share of the report under way.
+-- One frame's share of the report under way: a slice of the scan, of the new objects
+-- taking their slots, or of the sends.
 local function reportStep()
+  pace.frames = pace.frames + 1
   if work.phase == "idle" or not P then return end
   if work.phase == "scan" then
-    if not scan(CONFIG.scanPerFrame) then return end
-    -- The new objects take their slots, nearest or not (each heap holds no more than fit).
+    if not scan(work.pace) then return end
+    pace.lastScanned = work.scanned
+    work.phase = "take"
+    return
+  end
+  if work.phase == "take" then
+    -- The new objects take their slots, nearest or not (each heap holds no more than fit),
+    -- the last of a heap first.
+    local takes = pace.takes
     for _, h in ipairs(HEAPS) do
-      for i = 1, h.n do
-        local e = h[i]
+      while h.n > 0 and takes > 0 do
+        local e = h[h.n]
         if not slotOf[e.id] then
           local slot = takeSlot(e.id, h == heapWeapons)
           if slot then seenIn[slot], objectIn[slot], latIn[slot], lonIn[slot] = round, e.o, e.lat, e.lon end
         end
         e.o = nil
         pool[#pool + 1] = e
-        h[i] = nil
+        h[h.n], h.n, takes = nil, h.n - 1, takes - 1
       end
-      h.n = 0
     end
-    work.phase, work.slot = "send", 0
+    if heap.n == 0 and heapWeapons.n == 0 then work.phase, work.slot = "send", 0 end
     return
   end
   -- Objects gone (or out of range) give their slot back and the panel forgets them; the
   -- others are reported. A slice of the slots a frame.
-  local sends, t = CONFIG.sendsPerFrame, work.t
+  local sends, visits, t = CONFIG.sendsPerFrame, pace.slots, work.t
   local slot = work.slot
-  while sends > 0 and slot < CONFIG.maxSlots do
-    slot = slot + 1
+  while sends > 0 and visits > 0 and slot < CONFIG.maxSlots do
+    slot, visits = slot + 1, visits - 1
     local id = idIn[slot]
     if id then
       sends = sends - 1
       if seenIn[slot] == round then
         local o = objectIn[slot]
+        objectIn[slot] = nil   -- the lists go with the report
         local lla = o.LatLongAlt
         P.EntityPosRep(slot, t, latIn[slot], lonIn[slot], finite(type(lla) == "table" and lla.Alt) or 0,
                        finite(o.Heading) or 0, 0, 0, tostring(o.Name or "?"), id)
@@ -1181,7 +1269,6 @@ local function reportStep()
     -- The count covers the highest slot still in use.
     while highest > 0 and idIn[highest] == nil do highest = highest - 1 end
     P.RepNbrEntityPosRep(highest + 1)
-    for s in pairs(objectIn) do objectIn[s] = nil end  -- the lists go with the report
     work.phase, work.units, work.weapons, work.list = "idle", nil, nil, nil
   end
 end
@@ -1538,7 +1625,8 @@ end
 
 local function start()
   P = nil
-  nextCycle, nextEntities, shown = 0, 0, {}
+  nextCycle, nextEntities, shown, readouts.next = 0, 0, {}, 1
+  resetLamps()
   resetCockpitSettings()
   forgetProfiles()
   resetSlots()

@@ -124,6 +124,9 @@ local CASES = {
 }
 -- The level aircraft of the baseline: ADI bank argument -1 (0 .. 360 deg as -1 .. 1).
 local BASE = { [18] = -1 }
+-- The bounds the script states: the radios are read one a cycle (three in the A-10C), the
+-- caution lamps CONFIG.lampsPerCycle = 8 a cycle (48 in 6 cycles).
+local RADIO_CYCLES, LAMP_CYCLES = 3, 6
 
 T.case("each argument of each Panels function comes from the cockpit argument mapped to it", function()
   local sim = Sim.new{ script = SCRIPT, panels = "record" }
@@ -133,6 +136,10 @@ T.case("each argument of each Panels function comes from the cockpit argument ma
     for n, v in pairs(BASE) do sim.args[n] = v end
     for n, v in pairs(c[3]) do sim.args[n] = v end
     local rec = sim:cycle()
+    for _ = 2, c[1]:find("^Display") and RADIO_CYCLES or 1 do   -- a radio: one a cycle
+      if rec.calls[c[1]] then break end
+      sim:frame()
+    end
     local a = rec.calls[c[1]]
     local set = {}
     for n, v in pairs(c[3]) do set[#set + 1] = "arg " .. n .. "=" .. v end
@@ -142,7 +149,7 @@ T.case("each argument of each Panels function comes from the cockpit argument ma
   sim:stop()
 end)
 
-T.case("one cycle calls every Panels function once, ADIStatus last, with full argument lists", function()
+T.case("one cycle calls every Panels function once, ADIStatus last, with full argument lists; the radios within three", function()
   local sim = Sim.new{ script = SCRIPT, panels = "record" }
   sim:start()
   local rec = sim:cycle()
@@ -154,15 +161,17 @@ T.case("one cycle calls every Panels function once, ADIStatus last, with full ar
     T.eq(rec.count[name], 1, name .. " calls")
     if rec.calls[name] then T.eq(rec.calls[name].n, n, name .. " argument count") end
   end
-  T.eq(rec.count.SetCautionPanel, 48, "SetCautionPanel calls")
+  -- the first caution pass of the mission, with no lamp lit: 480 (clears) and 527 (shows)
+  T.eq(rec.count.SetCautionPanel, 2, "SetCautionPanel calls")
   T.eq(rec.order[#rec.order], "ADIStatus", "last call")
   T.eq(rec.calls.DisplayVHF1frq and rec.calls.DisplayVHF1frq[1], 124525000, "VHF1 frequency")
-  T.eq(rec.calls.DisplayVHF2frq and rec.calls.DisplayVHF2frq[1], 30000000, "VHF2 frequency")
-  T.eq(rec.calls.DisplayUHFfrq and rec.calls.DisplayUHFfrq[1], 251000000, "UHF frequency")
   near(rec.calls.ClockTime[1], 36000 + sim.t - 0.02, "clock: mission start plus model time")
   local m = rec.calls.MiscParams
   near(m[1], 43.44, "latitude"); near(m[2], 39.92, "longitude"); near(m[3], 500, "altitude")
   near(m[4], 50, "ground speed")
+  for _ = 2, RADIO_CYCLES do sim:frame() end
+  T.eq(rec.calls.DisplayVHF2frq and rec.calls.DisplayVHF2frq[1], 30000000, "VHF2 frequency")
+  T.eq(rec.calls.DisplayUHFfrq and rec.calls.DisplayUHFfrq[1], 251000000, "UHF frequency")
   sim:stop()
 end)
 
@@ -187,15 +196,112 @@ T.case("the A-10C II's VHF1 knobs show its ARC-210's switches, not the ARC-186's
   end
 end)
 
-T.case("the caution panel lamps 480 .. 527 go to SetCautionPanel lamp by lamp", function()
+-- The caution panel's two words for the lamps lit (a list of 480 .. 527).
+local function cautionWords(lit)
+  local lo, hi = 0, 0
+  for _, n in ipairs(lit) do
+    if n >= 512 then hi = hi + 2 ^ (n - 512) else lo = lo + 2 ^ (n - 480) end
+  end
+  return lo, hi
+end
+-- Lamp n (480 .. 527) as the words show it: 1 lit, 0 dark.
+local function shownLamp(lo, hi, n)
+  if n >= 512 then return math.floor(hi / 2 ^ (n - 512)) % 2 end
+  return math.floor(lo / 2 ^ (n - 480)) % 2
+end
+local function lampSet(lit)
+  local args = {}
+  for _, n in ipairs(lit) do args[n] = 1 end
+  return args
+end
+
+T.case("a caution lamp that changes reaches the panel's words within six cycles; no other lamp flickers meanwhile", function()
   local sim = Sim.new{ script = SCRIPT, panels = "record" }
   sim:start()
-  for _, lit in ipairs({ 480, 481, 511, 512, 520, 527 }) do
-    sim.args = { [lit] = 1 }
-    local rec = sim:cycle()
-    for n = 480, 527 do
-      T.eq(rec.lamps[n], n == lit and 1 or 0, "lamp " .. n .. " with arg " .. lit .. " lit")
+  local w = sim.rec.words
+  local before = {}
+  -- one lamp at each end of the two words, several at once, all off again
+  for _, lit in ipairs({ { 480 }, { 481 }, { 511 }, { 512 }, { 520 }, { 527 }, { 480, 500, 515, 527 },
+                         { 500, 515 }, {} }) do
+    local what = "lamps {" .. table.concat(lit, " ") .. "} after {" .. table.concat(before, " ") .. "}"
+    local oldLo, oldHi = cautionWords(before)
+    local lo, hi = cautionWords(lit)
+    sim.args = lampSet(lit)
+    local took
+    for frame = 1, LAMP_CYCLES + 2 do
+      sim:frame()
+      -- each lamp shows as it was or as it is now (a pass half sent would darken the lamps
+      -- of the high word that stay lit)
+      for n = 480, 527 do
+        local shown = shownLamp(w.lo, w.hi, n)
+        T.check(shown == shownLamp(oldLo, oldHi, n) or shown == shownLamp(lo, hi, n),
+                what .. ": after frame " .. frame .. " lamp " .. n .. " shows " .. shown)
+      end
+      if w.lo == lo and w.hi == hi and not took then took = frame end
     end
+    T.check(took and took <= LAMP_CYCLES, what .. ": shown after " .. tostring(took) .. " frames")
+    before = lit
+  end
+  sim:stop()
+end)
+
+T.case("caution lamps that do not change are not sent again; a pass that failed is sent again", function()
+  local sim = Sim.new{ script = SCRIPT, panels = "record" }
+  sim.args = lampSet({ 490, 520 })
+  sim:start()
+  for _ = 1, LAMP_CYCLES do sim:frame() end
+  local rec = sim:cycle()
+  for _ = 1, 3 * LAMP_CYCLES do sim:frame() end
+  T.eq(rec.count.SetCautionPanel, nil, "SetCautionPanel calls in steady cycles")
+  T.eq(rec.words.lo, 2 ^ 10, "low word"); T.eq(rec.words.hi, 2 ^ 8, "high word")
+  -- a lamp goes out while the module fails: once it works again the pass comes again
+  sim.args = lampSet({ 520 })
+  rec.fail.SetCautionPanel = true
+  for _ = 1, LAMP_CYCLES do sim:frame() end
+  rec.fail.SetCautionPanel = nil
+  sim.t = sim.t + 1      -- past the second the script waits after a cycle that failed
+  sim:frame()
+  T.eq(rec.words.lo, 0, "low word after the failure"); T.eq(rec.words.hi, 2 ^ 8, "high word after the failure")
+  sim:stop()
+end)
+
+T.case("a new mission sends the lamps and read-outs again, also those as they were", function()
+  local sim = Sim.new{ script = SCRIPT, panels = "record" }
+  sim.args = lampSet({ 500, 527 })
+  for mission = 1, 2 do
+    sim:start()
+    local rec = sim:cycle()
+    for _ = 2, math.max(LAMP_CYCLES, RADIO_CYCLES) do sim:frame() end
+    local lo, hi = cautionWords({ 500, 527 })
+    T.eq(rec.words.lo, lo, "low word in mission " .. mission)
+    T.eq(rec.words.hi, hi, "high word in mission " .. mission)
+    for _, fn in ipairs({ "DisplayVHF1frq", "DisplayVHF2frq", "DisplayUHFfrq", "DisplayVHF1master",
+                          "DisplayUHFmode" }) do
+      T.eq(rec.count[fn], 1, fn .. " calls in mission " .. mission)
+    end
+    sim:stop()
+  end
+end)
+
+T.case("a radio read-out that changes reaches the panel within three cycles, one that does not is not sent again", function()
+  local sim = Sim.new{ script = SCRIPT, panels = "record" }
+  sim:start()
+  for _ = 1, RADIO_CYCLES do sim:frame() end
+  -- { what changes, function, value it shows }
+  for _, c in ipairs({
+    { function() sim.frequencies[55] = 118000000 end, "DisplayVHF1frq", 118000000 },
+    { function() sim.frequencies[56] = 40000000 end, "DisplayVHF2frq", 40000000 },
+    { function() sim.frequencies[54] = 305000000 end, "DisplayUHFfrq", 305000000 },
+    { function() sim.args[138] = 0.2 end, "DisplayVHF1mode", 2 },
+    { function() sim.args[149] = 0.1 end, "DisplayVHF2master", 1 },
+    { function() sim.args[168] = 0.3 end, "DisplayUHFmaster", 3 },
+  }) do
+    local rec = sim:cycle()
+    T.eq(rec.count[c[2]], nil, c[2] .. " sent while nothing changed")
+    c[1]()
+    for _ = 1, RADIO_CYCLES do sim:frame() end
+    T.eq(rec.calls[c[2]] and rec.calls[c[2]][1], c[3], c[2] .. " within " .. RADIO_CYCLES .. " cycles")
+    T.eq(rec.count[c[2]], 1, c[2] .. " calls")
   end
   sim:stop()
 end)
@@ -308,8 +414,10 @@ T.case("objects out of range are not reported; 500 objects fill the 255 slots, 4
   sim.units, sim.ballistic = units, ballistic
   sim:frame()
   local by, count, frames = reports(sim)
-  -- the work of 501 objects and 255 reports spread over a bounded number of frames
-  local bound = math.ceil(501 / 75) + math.ceil(255 / 12) + 2  -- CONFIG.scanPerFrame, sendsPerFrame
+  -- the work of 501 objects and 255 reports spread over a bounded number of frames: the
+  -- scan (CONFIG.scanPerFrame), the new objects taking slots (64 a frame), the sends
+  -- (CONFIG.sendsPerFrame)
+  local bound = math.ceil(501 / 75) + math.ceil(255 / 64) + math.ceil(255 / 12) + 2
   T.check(frames <= bound, "the report took " .. frames .. " frames, more than " .. bound)
   T.check(frames > 2, "the report took " .. frames .. " frames: not spread")
   T.eq(slotOfId(by, 900), nil, "object 150 km away")
@@ -326,6 +434,49 @@ T.case("objects out of range are not reported; 500 objects fill the 255 slots, 4
   -- The nearest weapons were chosen.
   for i = 1, 40 do T.check(slotOfId(by, 5000 + i), "weapon " .. i .. " (" .. i * 0.7 .. " km) missing") end
   sim:stop()
+end)
+
+T.case("a report's work is spread evenly over the interval and ends within it", function()
+  -- { objects, most objects looked at in a frame after the first report, whether a report
+  -- ends within the second }: those of the last report over half the interval's 50 frames
+  -- (at least 10, at most CONFIG.scanPerFrame 75: 3000 objects take longer than a second)
+  for _, c in ipairs({ { 200, 10, true }, { 1000, 40, true }, { 3000, 75, false } }) do
+    local sim = Sim.new{ script = SCRIPT, panels = "record" }
+    sim:start()
+    -- objects that count how often the scan (LatLongAlt) and the sends (Heading) read them
+    local looked, sent = 0, 0
+    local units = {}
+    for i = 1, c[1] do
+      local o = sim:object("T-72B", (i % 50) * 900, math.floor(i / 50) * 900)
+      local lla, heading = o.LatLongAlt, o.Heading
+      o.LatLongAlt, o.Heading = nil, nil
+      units[1000 + i] = setmetatable(o, { __index = function(_, k)
+        if k == "LatLongAlt" then looked = looked + 1 return lla end
+        if k == "Heading" then sent = sent + 1 return heading end
+      end })
+    end
+    sim.units = units
+    local reports, most, nextActivity = 0, 0, 0
+    for frame = 1, 50 * 6 do                       -- six seconds at 50 frames a second
+      if sim.t >= nextActivity then
+        if frame > 1 and c[3] then
+          T.check(sim.rec.calls.RepNbrEntityPosRep, c[1] .. " objects: the report of second "
+                  .. reports .. " did not end within it (frame " .. frame .. ", t " .. sim.t .. ")")
+        end
+        sim.rec.calls.RepNbrEntityPosRep = nil
+        reports = reports + 1
+        nextActivity = sim:activity()
+      end
+      looked, sent = 0, 0
+      sim:frame()
+      local scanned = looked - sent                -- a send reads LatLongAlt too
+      T.check(scanned <= 75, c[1] .. " objects: " .. scanned .. " looked at in frame " .. frame)
+      if reports > 1 and scanned > most then most = scanned end
+    end
+    T.check(most <= c[2], c[1] .. " objects: up to " .. most .. " looked at in a frame, more than " .. c[2])
+    T.check(most >= c[2] * 0.5, c[1] .. " objects: only " .. most .. " looked at in a frame: too slow")
+    sim:stop()
+  end
 end)
 
 ---------------------------------------------------------------------------------------------

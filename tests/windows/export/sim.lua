@@ -28,17 +28,37 @@ local HANDLERS = { "LuaExportStart", "LuaExportBeforeNextFrame", "LuaExportAfter
 
 -- The recording stand-in for Panels: every call is kept in order with its arguments;
 -- calls[name] holds the arguments of the latest call, lamps[index] the latest
--- SetCautionPanel state per lamp. fail[name] = true makes that function raise an error.
+-- SetCautionPanel state per lamp; words = { lo, hi } the caution panel's two words as the
+-- module builds them from the SetCautionPanel calls in order (lamp 480 clears both
+-- accumulators, a lamp that is on sets its bit, lamp 527 shows the low word, every call the
+-- high word), never cleared by sim:cycle(); a new start of the module shows 0 and 0 while
+-- the accumulators keep what they held (they are module-wide, outside the panel's record).
+-- fail[name] = true makes that function raise an error.
 -- handBack[name] = { v1, v2, ... }: the next calls of a Get function return v1, v2, ... (then
 -- its value for nothing pending); a value may be nan. protocol holds the texts of every
 -- Protocol call (the script's lines in Brasselin.log), never cleared; unclean every argument
 -- that was NaN or infinite.
+-- word with bit b set.
+local function withBit(word, b)
+  if math.floor(word / 2 ^ b) % 2 == 0 then return word + 2 ^ b end
+  return word
+end
 -- Keeps one call of Panels[name] with its arguments a (a.n of them) in the record r.
 local function keep(r, name, a)
   r.order[#r.order + 1] = name
   r.calls[name] = a
   r.count[name] = (r.count[name] or 0) + 1
-  if name == "SetCautionPanel" then r.lamps[a[2]] = a[1] end
+  if name == "SetCautionPanel" then
+    r.lamps[a[2]] = a[1]
+    local state, index, w = a[1], a[2], r.words
+    if index == 480 then w.accLo, w.accHi = 0, 0 end
+    if state ~= 0 then
+      if index >= 512 then w.accHi = withBit(w.accHi, (index - 512) % 32)
+      else w.accLo = withBit(w.accLo, (index - 480) % 32) end
+    end
+    if index == 527 then w.lo = w.accLo end
+    w.hi = w.accHi
+  end
   if name == "Protocol" then r.protocol[#r.protocol + 1] = a[2] end
   if name == "EntityPosRep" then r.entities[#r.entities + 1] = a end
   for i = 1, a.n do
@@ -50,7 +70,8 @@ local function keep(r, name, a)
 end
 local function newRecord()
   return { order = {}, calls = {}, count = {}, lamps = {}, entities = {}, fail = {},
-           handBack = {}, protocol = {}, unclean = {} }
+           handBack = {}, protocol = {}, unclean = {},
+           words = { lo = 0, hi = 0, accLo = 0, accHi = 0 } }
 end
 
 local function recorder()
@@ -162,6 +183,7 @@ function Sim.new(opts)
     sim.rec = recorder()
     package.preload.Tormikade = function()
       sim.requires = sim.requires + 1
+      sim.rec.words.lo, sim.rec.words.hi = 0, 0   -- the panel's record starts anew
       Panels = sim.rec.panels
       return sim.rec.panels
     end
