@@ -2,7 +2,8 @@
 # Measures what the module's functions cost the export script: runs bench/bench_calls.lua
 # with the Windows Lua under Wine in a fresh work folder (build/bench-run/, laid out as the
 # simulator's folder with Config/Export/Tormikade.dll). Then what a paint costs: the full
-# forty-gauge panel against the same window with no gauge configured, natively with the
+# forty-gauge panel with one needle moving, painted where it changed and painted whole
+# (PaintChangesOnly=0), against the same window with no gauge configured, natively with the
 # recording device (build/native/paint_bench, with the draw calls and state changes of one
 # paint) and under Wine (bench/bench_paint.lua), the time from luaopen_Tormikade to the
 # first frame on the screen (bench/first_paint_probe.c, built here with cc and Xlib, watches
@@ -85,7 +86,9 @@ done
 configured=$(for name in $sections; do
   tr -d '\r' <"$full_ini" | awk -v s="[$name]" '$0 == s { in_s = 1; next } /^\[/ { in_s = 0 }
     in_s && /^PosDim=/ { found = 1 } END { exit !found }' && echo "$name"; done | wc -l)
-printf '[window]\r\nWindowRect=0 0 %d %d\r\nBorderless=%d\r\n' "$width" "$height" "$borderless" \
+# The empty panel paints whole at every request (with nothing changed it would draw nothing):
+# what a frame costs with no gauge on it.
+printf '[window]\r\nWindowRect=0 0 %d %d\r\nBorderless=%d\r\nPaintChangesOnly=0\r\n' "$width" "$height" "$borderless" \
   >"$empty/Config/Export/Brasselin.ini"
 # The full panel again, every paint whole (what each paint cost before the panel painted only
 # the changed places), to set against the full panel's paints of its one moving needle.
@@ -164,7 +167,7 @@ paint_run() {  # DIR WHAT KEY
     echo "  first frame: not measured (probe: ${state:-no answer}; log start: ${opened:-none})"
   fi
 }
-paint_run "$empty" "the empty panel (no gauge configured)" empty
+paint_run "$empty" "the empty panel (no gauge configured), painted whole" empty
 paint_run "$full" "the full panel ($configured gauges), one needle moving, painted where it changed" full
 paint_run "$whole" "the full panel ($configured gauges), one needle moving, painted whole (PaintChangesOnly=0)" whole
 
