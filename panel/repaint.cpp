@@ -102,9 +102,9 @@ bool StopRequested(const void* panel) {
 }
 }  // namespace
 
-std::unique_ptr<TexturePictures> DecodeTexturesAhead(ZT4_AUX_WIN& panel) {
-    return std::unique_ptr<TexturePictures>(new (std::nothrow) TexturePictures(
-        panel.ResModule, ReadBitmapResource, StopRequested, &panel));
+std::unique_ptr<TexturePictures> DecodeTexturesAhead(ZT4_AUX_WIN& panel, void* module) {
+    return std::unique_ptr<TexturePictures>(
+        new (std::nothrow) TexturePictures(module, ReadBitmapResource, StopRequested, &panel));
 }
 
 void CreateRenderingResources(ZT4_AUX_WIN& panel, TexturePictures* decoded) {

@@ -15,11 +15,11 @@ void LogPaintTimes(const ZT4_AUX_WIN& panel);
 // Draws every gauge whose found-mask bit is set, in the panel's fixed order.
 void DrawConfiguredGauges(ZT4_AUX_WIN& panel);
 
-// At window creation, as soon as the module handle is there: the texture set's pictures,
-// decoded on a worker while the window thread makes the device; stops when the panel is
-// being stopped. Null when there is no memory for it (the pictures are then decoded as the
-// textures are made).
-std::unique_ptr<TexturePictures> DecodeTexturesAhead(ZT4_AUX_WIN& panel);
+// At window creation, before the device is made: the pictures of the texture set in the
+// module's resources, decoded on a worker while the window thread makes the device; the
+// worker stops when the panel is being stopped. Null when there is no memory for it (the
+// pictures are then decoded as the textures are made).
+std::unique_ptr<TexturePictures> DecodeTexturesAhead(ZT4_AUX_WIN& panel, void* module);
 
 // At window creation, once the device and the module handle are there: the textures (from
 // `decoded` when given), the meshes and the segment digits, in their order.

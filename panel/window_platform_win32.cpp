@@ -81,15 +81,15 @@ void OnCreate(ZT4_AUX_WIN& panel, HWND hwnd) {
                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(simulator)),
                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(hwnd)));
     SetWindowTextA(hwnd, PanelBanner);
-    HMODULE self = GetModuleHandleA("Tormikade");
-    panel.ResModule = self;
-    if (self == nullptr) Log(1, "GetModuleHandle for Tormikade returned NULL");
     // Starting Direct3D takes most of the window's creation: the bitmaps are decoded
     // meanwhile, and the worker is done with them before the creation goes on.
-    std::unique_ptr<TexturePictures> pictures = DecodeTexturesAhead(panel);
+    HMODULE self = GetModuleHandleA("Tormikade");
+    std::unique_ptr<TexturePictures> pictures = DecodeTexturesAhead(panel, self);
     panel.ReadGaugeLayout();
     panel.Graphics = MakeGraphics(panel, hwnd);
     if (panel.Graphics == nullptr) Log(1, "D3DGRAPHICS   failed");
+    panel.ResModule = self;
+    if (self == nullptr) Log(1, "GetModuleHandle for Tormikade returned NULL");
     CreateRenderingResources(panel, pictures.get());
     pictures.reset();
     // The tactical display is made at the first creation and kept for the panel's life;
