@@ -208,6 +208,7 @@ TexturePicture MakeTexturePicture(const BgraPicture& picture) {
     texture.Levels.push_back((width == picture.Width && height == picture.Height)
                                  ? picture
                                  : ScalePicture(picture, width, height));
-    while (texture.Levels.size() < levels) texture.Levels.push_back(HalvePicture(texture.Levels.back()));
+    while (texture.Levels.size() < levels)
+        texture.Levels.push_back(HalvePicture(texture.Levels.back()));
     return texture;
 }

@@ -34,7 +34,8 @@ GpuTexture* MakeDecodedTexture(D3DGRAPHICS& graphics, TexturePictures& decoded, 
         return nullptr;
     }
     GpuTexture* texture = graphics.CreateTextureFromPicture(picture);
-    if (texture == nullptr && TheLog) TheLog->Log(1, "Texture %u: the device could not make it", id);
+    if (texture == nullptr && TheLog)
+        TheLog->Log(1, "Texture %u: the device could not make it", id);
     return texture;
 }
 }  // namespace

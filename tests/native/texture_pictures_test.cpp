@@ -76,7 +76,8 @@ std::vector<BgraPicture> ReferenceLevels(uint16_t id) {
     const uint32_t width = NextPowerOfTwo(picture.Width), height = NextPowerOfTwo(picture.Height);
     std::vector<BgraPicture> levels{ScalePicture(picture, width, height)};
     if (width == picture.Width && height == picture.Height) levels[0] = picture;
-    while (levels.size() < MipLevelCount(width, height)) levels.push_back(HalvePicture(levels.back()));
+    while (levels.size() < MipLevelCount(width, height))
+        levels.push_back(HalvePicture(levels.back()));
     return levels;
 }
 
@@ -117,7 +118,8 @@ TEST_P(TexturePicturesTest, TexturesAreThoseDecodedOnTheWindowThreadAndUnreadabl
             EXPECT_EQ(texture, nullptr) << entry.Name;
             continue;
         }
-        ASSERT_EQ(texture, FakeTexture(static_cast<unsigned>(made + 1))) << entry.Name << ": in catalogue order";
+        ASSERT_EQ(texture, FakeTexture(static_cast<unsigned>(made + 1)))
+            << entry.Name << ": made in catalogue order";
         EXPECT_TRUE(SameLevels(graphics.Pictures[made].Levels, ReferenceLevels(entry.ResourceId)))
             << entry.Name;
         ++made;
@@ -160,7 +162,7 @@ bool HoldingSource(void* module, uint16_t id, const uint8_t*& data, size_t& size
 
 bool StopAsked(const void* source) { return static_cast<const HeldSource*>(source)->Stop; }
 
-TEST(TexturePicturesStop, AStopDuringTheDecodingEndsTheWorkerBeforeThePicturesGo) {
+TEST(TexturePicturesWorker, AStopDuringTheDecodingEndsTheWorkerBeforeThePicturesGo) {
     HeldSource source;
     Held = &source;
     source.HeldId = TextureCatalogue[3].ResourceId;
@@ -187,33 +189,36 @@ TEST(TexturePicturesStop, AStopDuringTheDecodingEndsTheWorkerBeforeThePicturesGo
     Held = nullptr;
 }
 
-TEST(TexturePicturesStop, TheWindowThreadTakesOverWhileTheWorkerIsHeld) {
+TEST(TexturePicturesWorker, TheWindowThreadTakesOverWhileTheWorkerIsHeld) {
     // The worker is held inside the fourth bitmap: the window thread takes the three decoded
     // before it, then decodes the ones after it itself instead of waiting; only the held one
     // waits for the worker.
     HeldSource source;
     Held = &source;
     source.HeldId = TextureCatalogue[3].ResourceId;
-    TexturePictures pictures(nullptr, HoldingSource);
     {
-        std::unique_lock<std::mutex> hold(source.Lock);
-        source.Changed.wait(hold, [&] { return source.Entered; });
-    }
-    TexturePicture picture;
-    for (int i : {0, 1, 2, 4, 6, 7}) {
-        EXPECT_TRUE(pictures.Take(i, picture)) << i;
-        EXPECT_TRUE(SameLevels(picture.Levels, ReferenceLevels(TextureCatalogue[i].ResourceId))) << i;
-    }
-    {
-        std::lock_guard<std::mutex> hold(source.Lock);
-        EXPECT_FALSE(source.Returned);
-        source.Released = true;
-        source.Changed.notify_all();
-    }
-    EXPECT_TRUE(pictures.Take(3, picture));
-    EXPECT_TRUE(SameLevels(picture.Levels, ReferenceLevels(TextureCatalogue[3].ResourceId)));
-    EXPECT_FALSE(pictures.Take(3, picture)) << "a picture is handed out once";
-    EXPECT_TRUE(picture.Levels.empty());
+        TexturePictures pictures(nullptr, HoldingSource);
+        {
+            std::unique_lock<std::mutex> hold(source.Lock);
+            source.Changed.wait(hold, [&] { return source.Entered; });
+        }
+        TexturePicture picture;
+        for (int i : {0, 1, 2, 4, 6, 7}) {
+            EXPECT_TRUE(pictures.Take(i, picture)) << i;
+            EXPECT_TRUE(SameLevels(picture.Levels, ReferenceLevels(TextureCatalogue[i].ResourceId)))
+                << i;
+        }
+        {
+            std::lock_guard<std::mutex> hold(source.Lock);
+            EXPECT_FALSE(source.Returned);
+            source.Released = true;
+            source.Changed.notify_all();
+        }
+        EXPECT_TRUE(pictures.Take(3, picture));
+        EXPECT_TRUE(SameLevels(picture.Levels, ReferenceLevels(TextureCatalogue[3].ResourceId)));
+        EXPECT_FALSE(pictures.Take(3, picture)) << "a picture is handed out once";
+        EXPECT_TRUE(picture.Levels.empty());
+    }  // the worker ends before the source goes
     Held = nullptr;
 }
 
