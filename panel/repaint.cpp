@@ -7,6 +7,7 @@
 #include "panel/aux_win.h"
 #include "render/d3d_graphics.h"
 #include "render/segment_digits.h"
+#include "render/texture_pictures.h"
 #include "script/module.h"
 #include "support/app_rep.h"
 #include "tactical/samaf_mfd.h"
@@ -151,14 +152,19 @@ bool StopRequested(const void* panel) {
 }
 }  // namespace
 
-void CreateRenderingResources(ZT4_AUX_WIN& panel) {
+std::unique_ptr<TexturePictures> DecodeTexturesAhead(ZT4_AUX_WIN& panel, void* module) {
+    return std::unique_ptr<TexturePictures>(
+        new (std::nothrow) TexturePictures(module, ReadBitmapResource, StopRequested, &panel));
+}
+
+void CreateRenderingResources(ZT4_AUX_WIN& panel, TexturePictures* decoded) {
     D3DGRAPHICS* graphics = panel.Graphics;
     // Without a device there is nothing to build the meshes and textures on.
     if (graphics == nullptr || !graphics->HasDevice()) return;
     panel.SegmentDigits = new (std::nothrow) SEGMENT_DIGITS(*graphics);
     // A stop requested meanwhile (the mission ended as it began) ends the loading: the stop
     // waits for this thread, and nothing will be painted any more.
-    LoadTextureSet(graphics, panel.ResModule, panel.Textures, StopRequested, &panel);
+    LoadTextureSet(graphics, panel.ResModule, panel.Textures, StopRequested, &panel, decoded);
     if (StopRequested(&panel)) return;
     BuildClockLabels(panel.ClockLabelPositions);
     BuildGaugeMeshes(*graphics, panel.Meshes);

@@ -9,6 +9,7 @@
 #include "panel/repaint.h"
 #include "panel/window_platform.h"
 #include "render/d3d_graphics.h"
+#include "render/texture_pictures.h"
 #include "script/module.h"
 #include "support/app_rep.h"
 #include "tactical/samaf_mfd.h"
@@ -80,13 +81,17 @@ void OnCreate(ZT4_AUX_WIN& panel, HWND hwnd) {
                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(simulator)),
                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(hwnd)));
     SetWindowTextA(hwnd, PanelBanner);
+    // Starting Direct3D takes most of the window's creation: the bitmaps are decoded
+    // meanwhile, and the worker is done with them before the creation goes on.
+    HMODULE self = GetModuleHandleA("Tormikade");
+    std::unique_ptr<TexturePictures> pictures = DecodeTexturesAhead(panel, self);
     panel.ReadGaugeLayout();
     panel.Graphics = MakeGraphics(panel, hwnd);
     if (panel.Graphics == nullptr) Log(1, "D3DGRAPHICS   failed");
-    HMODULE self = GetModuleHandleA("Tormikade");
     panel.ResModule = self;
     if (self == nullptr) Log(1, "GetModuleHandle for Tormikade returned NULL");
-    CreateRenderingResources(panel);
+    CreateRenderingResources(panel, pictures.get());
+    pictures.reset();
     // The tactical display is made at the first creation and kept for the panel's life;
     // every creation hands it the new device.
     SAMAF_MFD* display = panel.TacDisplay.load(std::memory_order_acquire);

@@ -199,3 +199,16 @@ BgraPicture HalvePicture(const BgraPicture& in) {
     }
     return out;
 }
+
+TexturePicture MakeTexturePicture(const BgraPicture& picture) {
+    const uint32_t width = NextPowerOfTwo(picture.Width), height = NextPowerOfTwo(picture.Height);
+    TexturePicture texture;
+    const uint32_t levels = MipLevelCount(width, height);
+    texture.Levels.reserve(levels);
+    texture.Levels.push_back((width == picture.Width && height == picture.Height)
+                                 ? picture
+                                 : ScalePicture(picture, width, height));
+    while (texture.Levels.size() < levels)
+        texture.Levels.push_back(HalvePicture(texture.Levels.back()));
+    return texture;
+}

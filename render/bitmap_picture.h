@@ -40,3 +40,11 @@ BgraPicture HalvePicture(const BgraPicture& in);
 
 // The number of levels of a full mipmap chain down to 1 x 1.
 uint32_t MipLevelCount(uint32_t width, uint32_t height);
+
+// What a texture of the panel is made of: the picture scaled to the next powers of two (as it
+// is when it has them already), then every mipmap level down to 1 x 1, each halved from the
+// one before. Made on any thread; the device only copies the levels.
+struct TexturePicture {
+    std::vector<BgraPicture> Levels;
+};
+TexturePicture MakeTexturePicture(const BgraPicture& picture);

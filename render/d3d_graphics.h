@@ -2,10 +2,13 @@
 // The graphics device that draws the panel window's client area. The panel sees it through
 // this interface; the Direct3D 9 object behind it lives in the Windows layer, and the tests
 // put a recording device in its place.
+#include <cstddef>
 #include <cstdint>
 
 #include "render/draw_device.h"
 #include "render/frame_recorder.h"
+
+struct TexturePicture;
 
 class D3DGRAPHICS : public DrawDevice, public DeviceFactory {
 public:
@@ -29,6 +32,9 @@ public:
     virtual bool ResetDevice() = 0;
     // A texture from a BITMAP resource of the module; null when it could not be loaded.
     virtual GpuTexture* CreateTextureFromResource(void* module, uint16_t resourceId) = 0;
+    // A texture of a picture decoded beforehand, with its levels as they are (the same
+    // texture as from the resource); null when the device could not make it.
+    virtual GpuTexture* CreateTextureFromPicture(const TexturePicture& picture) = 0;
     virtual void ReleaseTexture(GpuTexture* texture) = 0;
     // Linear minification and mipmap filters on stage 0, after the textures are loaded.
     virtual void SetTextureFilters() = 0;
@@ -42,3 +48,7 @@ D3DGRAPHICS* CreateD3DGraphics(void* window, uint32_t failMessage, uint32_t widt
 // The message the device object sends to the window when it cannot be created (wParam 1:
 // no Direct3D, 2: no device). The window has no handler for it; the log tells the story.
 constexpr uint32_t WM_GRAPHICSFAILED = 36422;
+
+// The bytes of a BITMAP resource of the module (its information header first), read in
+// place; false when it has none of that id. Any thread may ask. The native build has none.
+bool ReadBitmapResource(void* module, uint16_t resourceId, const uint8_t*& data, size_t& size);

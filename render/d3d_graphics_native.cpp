@@ -3,3 +3,5 @@
 #include "render/d3d_graphics.h"
 
 D3DGRAPHICS* CreateD3DGraphics(void*, uint32_t, uint32_t, uint32_t) { return nullptr; }
+
+bool ReadBitmapResource(void*, uint16_t, const uint8_t*&, size_t&) { return false; }

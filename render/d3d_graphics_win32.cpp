@@ -37,6 +37,7 @@ public:
     DeviceState CheckDevice() override;
     bool ResetDevice() override;
     GpuTexture* CreateTextureFromResource(void* module, uint16_t resourceId) override;
+    GpuTexture* CreateTextureFromPicture(const TexturePicture& picture) override;
     void ReleaseTexture(GpuTexture* texture) override;
     void SetTextureFilters() override;
 
@@ -89,7 +90,7 @@ private:
     bool MakeDrawingSurfaces();
     bool DropMultisampling();
     void ReleaseDrawingSurfaces();
-    IDirect3DTexture9* CreateOwnTexture(const BgraPicture& picture);
+    IDirect3DTexture9* CreateOwnTexture(const TexturePicture& picture);
     void SetupCamera(float width, float height);
 
     D3DPRESENT_PARAMETERS PresentParams;
@@ -380,26 +381,30 @@ GpuTexture* D3D9Graphics::CreateTextureFromResource(void* module, uint16_t resou
         if (TheLog) TheLog->Log(1, "Texture %u: no bitmap the panel can read", resourceId);
         return nullptr;
     }
-    IDirect3DTexture9* texture = CreateOwnTexture(picture);
+    IDirect3DTexture9* texture = CreateOwnTexture(MakeTexturePicture(picture));
     if (texture == nullptr && TheLog)
         TheLog->Log(1, "Texture %u: the device could not make it", resourceId);
     return reinterpret_cast<GpuTexture*>(texture);
 }
 
-// An A8R8G8B8 texture of the picture, scaled to powers of two, with a full mipmap chain, in
-// the managed pool (so that it outlives a reset of the device).
-IDirect3DTexture9* D3D9Graphics::CreateOwnTexture(const BgraPicture& picture) {
-    const UINT width = NextPowerOfTwo(picture.Width), height = NextPowerOfTwo(picture.Height);
-    const UINT levels = MipLevelCount(width, height);
+GpuTexture* D3D9Graphics::CreateTextureFromPicture(const TexturePicture& picture) {
+    if (Device == nullptr) return nullptr;
+    return reinterpret_cast<GpuTexture*>(CreateOwnTexture(picture));
+}
+
+// An A8R8G8B8 texture of the picture's levels (powers of two, a full mipmap chain), in the
+// managed pool (so that it outlives a reset of the device).
+IDirect3DTexture9* D3D9Graphics::CreateOwnTexture(const TexturePicture& picture) {
+    if (picture.Levels.empty()) return nullptr;
+    const BgraPicture& top = picture.Levels.front();
+    const UINT levels = static_cast<UINT>(picture.Levels.size());
     IDirect3DTexture9* texture = nullptr;
-    if (FAILED(Device->CreateTexture(width, height, levels, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                     &texture, nullptr)))
+    if (FAILED(Device->CreateTexture(top.Width, top.Height, levels, 0, D3DFMT_A8R8G8B8,
+                                     D3DPOOL_MANAGED, &texture, nullptr)))
         return nullptr;
-    BgraPicture level = (width == picture.Width && height == picture.Height)
-                            ? picture
-                            : ScalePicture(picture, width, height);
-    const UINT made = texture->GetLevelCount();
+    const UINT made = texture->GetLevelCount() < levels ? texture->GetLevelCount() : levels;
     for (UINT i = 0; i < made; ++i) {
+        const BgraPicture& level = picture.Levels[i];
         D3DLOCKED_RECT locked;
         if (FAILED(texture->LockRect(i, &locked, nullptr, 0))) {
             texture->Release();
@@ -410,7 +415,6 @@ IDirect3DTexture9* D3D9Graphics::CreateOwnTexture(const BgraPicture& picture) {
             std::memcpy(static_cast<uint8_t*>(locked.pBits) + size_t{y} * locked.Pitch,
                         &level.Pixels[y * rowBytes], rowBytes);
         texture->UnlockRect(i);
-        if (i + 1 < made) level = HalvePicture(level);
     }
     return texture;
 }
@@ -445,6 +449,10 @@ void D3D9Graphics::FreeVertexBuffer(GpuBuffer* buffer) {
 }
 
 }  // namespace
+
+bool ReadBitmapResource(void* module, uint16_t resourceId, const uint8_t*& data, size_t& size) {
+    return ResourceBitmap(static_cast<HMODULE>(module), resourceId, data, size);
+}
 
 D3DGRAPHICS* CreateD3DGraphics(void* window, uint32_t failMessage, uint32_t width,
                                uint32_t height) {

@@ -1,6 +1,9 @@
 #include "render/texture_set.h"
 
 #include "render/d3d_graphics.h"
+#include "render/texture_pictures.h"
+#include "script/module.h"
+#include "support/app_rep.h"
 
 #define TEXTURE(id, name) {id, #name, &TextureSet::name}
 const TextureEntry TextureCatalogue[TextureCount] = {
@@ -22,12 +25,30 @@ const TextureEntry TextureCatalogue[TextureCount] = {
 };
 #undef TEXTURE
 
+namespace {
+GpuTexture* MakeDecodedTexture(D3DGRAPHICS& graphics, TexturePictures& decoded, int index) {
+    const uint16_t id = TextureCatalogue[index].ResourceId;
+    TexturePicture picture;
+    if (!decoded.Take(index, picture)) {
+        if (TheLog) TheLog->Log(1, "Texture %u: no bitmap the panel can read", id);
+        return nullptr;
+    }
+    GpuTexture* texture = graphics.CreateTextureFromPicture(picture);
+    if (texture == nullptr && TheLog)
+        TheLog->Log(1, "Texture %u: the device could not make it", id);
+    return texture;
+}
+}  // namespace
+
 void LoadTextureSet(D3DGRAPHICS* graphics, void* module, TextureSet& set,
-                    bool (*abandon)(const void* context), const void* context) {
+                    bool (*abandon)(const void* context), const void* context,
+                    TexturePictures* decoded) {
     if (graphics == nullptr || !graphics->HasDevice()) return;
-    for (const TextureEntry& entry : TextureCatalogue) {
+    for (int i = 0; i < TextureCount; ++i) {
         if (abandon && abandon(context)) return;
-        set.*entry.Field = graphics->CreateTextureFromResource(module, entry.ResourceId);
+        const TextureEntry& entry = TextureCatalogue[i];
+        set.*entry.Field = decoded ? MakeDecodedTexture(*graphics, *decoded, i)
+                                   : graphics->CreateTextureFromResource(module, entry.ResourceId);
     }
     graphics->SetTextureFilters();
 }

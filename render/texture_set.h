@@ -69,11 +69,15 @@ extern const TextureEntry TextureCatalogue[TextureCount];
 constexpr uint16_t SpareWhiteBitmap = 108;
 constexpr uint16_t TacticalMarkerBitmap = 149;
 
+class TexturePictures;
+
 // Loads every texture of the catalogue from the module's resources, in order, then sets
 // the texture filters. Without a device nothing is loaded. When `abandon` (given) says so
 // before a texture, the loading stops and the rest stay null: the panel is being shut down
-// while its window is still being made, and the stop must not wait for pictures.
+// while its window is still being made, and the stop must not wait for pictures. With
+// `decoded` the textures are made from its pictures (decoded ahead, each freed once its
+// texture is made); a bitmap it could not read is logged and its texture stays null.
 void LoadTextureSet(D3DGRAPHICS* graphics, void* module, TextureSet& set,
                     bool (*abandon)(const void* context) = nullptr,
-                    const void* context = nullptr);
+                    const void* context = nullptr, TexturePictures* decoded = nullptr);
 void ReleaseTextureSet(D3DGRAPHICS* graphics, TextureSet& set);

@@ -1,6 +1,9 @@
 #pragma once
 // A panel graphics device for tests: every drawing and creation call goes to a recording
 // device, frames are counted, textures are fake handles by resource id.
+#include <vector>
+
+#include "render/bitmap_picture.h"
 #include "render/d3d_graphics.h"
 #include "tests/native/recording_device.h"
 
@@ -27,6 +30,11 @@ public:
     }
     GpuTexture* CreateTextureFromResource(void*, uint16_t resourceId) override {
         return FakeTexture(resourceId & 0xFF);
+    }
+    // A texture of a decoded picture: the picture is kept, the handle is its place there.
+    GpuTexture* CreateTextureFromPicture(const TexturePicture& picture) override {
+        Pictures.push_back(picture);
+        return FakeTexture(static_cast<unsigned>(Pictures.size()));
     }
     void ReleaseTexture(GpuTexture*) override {}
     void SetTextureFilters() override {}
@@ -58,4 +66,5 @@ public:
     bool ResetSucceeds = true;
     int Resets = 0;
     size_t ResetBuffersAlive = 0;  // vertex buffers still alive when the reset came
+    std::vector<TexturePicture> Pictures;  // given to CreateTextureFromPicture, in order
 };
