@@ -22,6 +22,12 @@ protected:
         Place(SlotDigiClock, -200, 0, 100, 100, 1);
         SetFans(0.3, 0.3);
     }
+    void TearDown() override {
+        // A reset makes the segment digits anew (the fixture makes none of its own).
+        delete panel.SegmentDigits;
+        panel.SegmentDigits = nullptr;
+        InstrumentTest::TearDown();
+    }
     void SetFans(double left, double right) {
         double engine[12] = {left, right, 0.3, 0.3, 0.6, 0.2, 0.6, 0.2, 0.8, 0.8, 0.4, 0.4};
         panel.State.UpdateEngine(engine);
