@@ -21,10 +21,8 @@ void DrawHorizon(GaugeDrawContext& context) {
     const GaugeMeshes& m = context.Meshes;
     DrawDevice& device = context.Device;
     const float scale = slot.Scale, x = slot.X, y = slot.Y, depth = context.GaugeDepth;
-    context.ScaleMatrix = MatrixScaling(scale, scale, scale);
+    BeginInstrument(context, slot);
     const Mat4& S = context.ScaleMatrix;
-    device.SetFVF(GaugeVertexFormat);
-    device.SetMaterial(m.GaugeMaterial);
     const float bank = static_cast<float>(s.ADIStatus2) * BankPerUnit;
 
     // 1: the bowl, lit by light 0; its centre 130 x Scale behind the face, so that it never
@@ -122,10 +120,8 @@ void DrawStbyHorizon(GaugeDrawContext& context) {
     const GaugeMeshes& m = context.Meshes;
     DrawDevice& device = context.Device;
     const float scale = slot.Scale, x = slot.X, y = slot.Y, depth = context.GaugeDepth;
-    context.ScaleMatrix = MatrixScaling(scale, scale, scale);
+    BeginInstrument(context, slot);
     const Mat4& S = context.ScaleMatrix;
-    device.SetFVF(GaugeVertexFormat);
-    device.SetMaterial(m.GaugeMaterial);
     const float bank = static_cast<float>(s.SAI_AOAstatus2) * StbyBankPerUnit;
 
     // 1: the drum, lit; its axis one radius behind the face.

@@ -24,9 +24,7 @@ float FanDialAngle(double value) {
 void DrawDial(GaugeDrawContext& context, const GaugeSlot& slot, GpuTexture* face, float angle) {
     DrawDevice& device = context.Device;
     const GaugeMeshes& meshes = context.Meshes;
-    context.ScaleMatrix = MatrixScaling(slot.Scale, slot.Scale, slot.Scale);
-    device.SetFVF(GaugeVertexFormat);
-    device.SetMaterial(meshes.GaugeMaterial);
+    BeginInstrument(context, slot);
 
     // The face sits on its lower-left corner, half its scaled size from the needle's pivot:
     // centred on (X, Y) whatever Width says (Width and Height only say where the mouse

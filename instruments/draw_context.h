@@ -42,3 +42,11 @@ struct GaugeDrawContext {
 
     uint32_t ReadWindowFlags() const { return WindowFlags.load(std::memory_order_acquire); }
 };
+
+// The start of a gauge's drawing: the scaling of its slot, the gauge vertex format and the
+// gauge material (each gauge sets them, so that it draws right whatever was drawn before).
+inline void BeginInstrument(GaugeDrawContext& context, const GaugeSlot& slot) {
+    context.ScaleMatrix = MatrixScaling(slot.Scale, slot.Scale, slot.Scale);
+    context.Device.SetFVF(GaugeVertexFormat);
+    context.Device.SetMaterial(context.Meshes.GaugeMaterial);
+}

@@ -62,13 +62,6 @@ float FloatLaw(const FlightLaw& law, double value) {
            static_cast<float>(value) * static_cast<float>(law.Span);
 }
 
-// The instrument's scale for its meshes, its vertex format and material.
-void BeginInstrument(GaugeDrawContext& context, const GaugeSlot& slot) {
-    context.ScaleMatrix = MatrixScaling(slot.Scale, slot.Scale, slot.Scale);
-    context.Device.SetFVF(GaugeVertexFormat);
-    context.Device.SetMaterial(context.Meshes.GaugeMaterial);
-}
-
 // A face sits on its lower-left corner, half its scaled size from the needle's pivot: centred
 // on the pivot whatever Width says (Width and Height only say where the mouse grabs it).
 void DrawFace(GaugeDrawContext& context, const GaugeSlot& slot, GpuTexture* face, GpuBuffer* quad) {

@@ -21,10 +21,13 @@ Mat4 HeadingMarkerTurn(double turns) {
     return MatrixRotationZ(static_cast<float>(kPi - kTwoPi * turns));
 }
 
-// Scale, vertex format and material at the start of each of the three drawers.
+// Scale, vertex format and material at the start of each of the three drawers (the scale
+// left as the first set it when asked).
 void BeginHsiPart(GaugeDrawContext& context, bool setScale) {
-    const GaugeSlot& slot = context.Slots[SlotHSI];
-    if (setScale) context.ScaleMatrix = MatrixScaling(slot.Scale, slot.Scale, slot.Scale);
+    if (setScale) {
+        BeginInstrument(context, context.Slots[SlotHSI]);
+        return;
+    }
     context.Device.SetFVF(GaugeVertexFormat);
     context.Device.SetMaterial(context.Meshes.GaugeMaterial);
 }

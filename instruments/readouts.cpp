@@ -136,9 +136,7 @@ void DrawTacanBox(GaugeDrawContext& context) {
     DrawDevice& device = context.Device;
     const GaugeMeshes& meshes = context.Meshes;
     // Usually left in place by the radio boxes, but the TACAN box may be drawn alone.
-    device.SetFVF(GaugeVertexFormat);
-    device.SetMaterial(meshes.GaugeMaterial);
-    context.ScaleMatrix = MatrixScaling(s, s, s);
+    BeginInstrument(context, slot);
     const float x0 = slot.X - slot.Width / 2, y0 = slot.Y - slot.Height / 2;
 
     device.SetTexture(0, context.Textures.TacanBoxFace);
@@ -186,9 +184,7 @@ void DrawDigiClock(GaugeDrawContext& context) {
     DrawDevice& device = context.Device;
     const GaugeMeshes& meshes = context.Meshes;
     GpuTexture* const white = context.Textures.PlainWhite;
-    device.SetFVF(GaugeVertexFormat);
-    device.SetMaterial(meshes.GaugeMaterial);
-    context.ScaleMatrix = MatrixScaling(s, s, s);
+    BeginInstrument(context, slot);
 
     // The face centred on the clock by its own size, whatever Width says.
     device.SetTexture(0, context.Textures.ClockFace);

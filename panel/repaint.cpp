@@ -121,7 +121,7 @@ void RepaintPanel(ZT4_AUX_WIN& panel) {
             ++paint.Painted.InPart;
             int64_t area = 0;
             for (const PixelRect& place : plan.Rects) area += place.Area();
-            paint.Painted.PartShare += static_cast<double>(area) / (double{1.0} * width * height);
+            paint.Painted.PartShare += static_cast<double>(area) / (static_cast<double>(width) * height);
         }
     }
     if (TheLog) {

@@ -64,21 +64,15 @@ RepaintPlan PlanRepaint(const RecordedFrame& shown, const RecordedFrame& now, bo
         plan.Rects.push_back(shown.Pieces[i].Bounds);
         plan.Rects.push_back(now.Pieces[i].Bounds);
     }
+    // The places lie on the back buffer already (so do the pieces' bounds), and a place that
+    // touches nothing (a gauge off the screen) was dropped by the join.
     JoinRects(plan.Rects, RepaintPlanMaxRects);
-    const PixelRect screen{0, 0, static_cast<int32_t>(now.Width), static_cast<int32_t>(now.Height)};
     int64_t area = 0;
-    for (PixelRect& r : plan.Rects) {
-        r = IntersectionOf(r, screen);
-        area += r.Area();
-    }
-    if (static_cast<double>(area) > RepaintPlanWholeShare * static_cast<double>(screen.Area())) {
+    for (const PixelRect& r : plan.Rects) area += r.Area();
+    if (static_cast<double>(area) >
+        RepaintPlanWholeShare * static_cast<double>(now.Width) * static_cast<double>(now.Height)) {
         plan.Whole = true;
         plan.Rects.clear();
     }
-    // A place off the screen leaves nothing to draw.
-    std::vector<PixelRect> onScreen;
-    for (const PixelRect& r : plan.Rects)
-        if (!r.Empty()) onScreen.push_back(r);
-    plan.Rects.swap(onScreen);
     return plan;
 }

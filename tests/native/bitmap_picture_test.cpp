@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/native/bitmap_header.h"
+
 #include <cstring>
 #include <vector>
 
@@ -13,14 +15,7 @@ namespace {
 std::vector<uint8_t> Resource(int32_t width, int32_t height, uint16_t bits,
                               const std::vector<uint32_t>& bgraRowsAsStored,
                               uint32_t compression = 0) {
-    std::vector<uint8_t> data(40, 0);
-    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&data[at], &v, 4); };
-    put32(0, 40);
-    put32(4, static_cast<uint32_t>(width));
-    put32(8, static_cast<uint32_t>(height));
-    data[12] = 1;
-    std::memcpy(&data[14], &bits, 2);
-    put32(16, compression);
+    std::vector<uint8_t> data = BitmapInfoHeader(width, height, bits, compression);
     for (uint32_t p : bgraRowsAsStored)
         for (int i = 0; i < 4; ++i) data.push_back(static_cast<uint8_t>(p >> (8 * i)));
     return data;

@@ -16,6 +16,7 @@
 #include "script/module.h"
 #include "support/app_rep.h"
 #include "temp_folder.h"
+#include "tests/native/bitmap_header.h"
 #include "tests/native/recording_graphics.h"
 
 namespace {
@@ -23,14 +24,7 @@ namespace {
 // A 40-byte information header, then the rows (BI_RGB, or another compression).
 std::vector<uint8_t> BitmapBytes(int32_t width, int32_t height, uint16_t bits,
                                  uint32_t compression = 0) {
-    std::vector<uint8_t> data(40, 0);
-    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&data[at], &v, 4); };
-    put32(0, 40);
-    put32(4, static_cast<uint32_t>(width));
-    put32(8, static_cast<uint32_t>(height));
-    data[12] = 1;
-    std::memcpy(&data[14], &bits, 2);
-    put32(16, compression);
+    std::vector<uint8_t> data = BitmapInfoHeader(width, height, bits, compression);
     const size_t rowBytes = ((size_t(width) * bits + 31) / 32) * 4;
     const size_t rows = size_t(height < 0 ? -height : height);
     for (size_t i = 0; i < rowBytes * rows; ++i)
